@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Dwellpad need.
+# Idempotent: does nothing when all are present. Uses sudo only when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libx11-dev libxtst-dev libxkbfile-dev libxkbcommon-dev
+  libpulse-dev libsystemd-dev
+  # tests, fuzzers, benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the private desktop of the end-to-end tests and of the first run
+  xvfb xauth openbox xterm x11-utils x11-xkb-utils xkb-data xdotool imagemagick
+  pulseaudio pulseaudio-utils dbus python3 python3-dbusmock xdg-utils procps
+  # fonts: a sans-serif face and a Thai face for the captions and key pictures
+  fonts-dejavu-core fonts-thai-tlwg
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

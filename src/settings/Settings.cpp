@@ -1,0 +1,2 @@
+#include "Settings.h"
+// Placeholder until the settings module lands.
