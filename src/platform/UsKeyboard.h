@@ -1,0 +1,28 @@
+#pragma once
+// The US keyboard as the logic sees it: each virtual key with its set-1 scan code and the
+// Linux evdev code of the key that carries it. Pure data, shared by every Platform.
+
+#include <cstdint>
+#include <span>
+
+namespace dwell {
+
+struct UsKey {
+    uint8_t vk;     // Windows virtual-key code
+    uint8_t scan;   // set-1 make code (without the E0 prefix); 0 when the key has none
+    uint16_t evdev; // Linux input event code (X keycode = evdev + 8); 0 when none
+};
+
+// Every row; where several virtual keys share a scan code, the first row with that code
+// is the one a scan code maps back to.
+std::span<const UsKey> usKeyboard();
+
+// MapVirtualKey on the US layout: vk -> scan (type 0), scan -> vk (type 1); 0 when none.
+unsigned usVkToScan(unsigned vk);
+unsigned usScanToVk(unsigned scan);
+// The evdev code of the key that carries vk, 0 when none.
+unsigned usVkToEvdev(unsigned vk);
+// The virtual key of the key with this evdev code, 0 when none.
+unsigned usEvdevToVk(unsigned evdev);
+
+}  // namespace dwell
