@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target tapdeck clickdeck
+cmake --build build/release --parallel "$(nproc)" --target tapdeck
 if [ -z "${DISPLAY:-}" ]; then
   exec bash scripts/first-run.sh build/release/bin
 fi
