@@ -1,0 +1,226 @@
+// Input languages as XKB groups.
+//
+// Each loaded layout is one group of the keymap; the layout names live in the root window's
+// _XKB_RULES_NAMES, in group order. The logic names layouts by their Windows identifiers.
+
+#include "X11PlatformImpl.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XKBrules.h>
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace dwell {
+namespace {
+
+struct LayoutId {
+    const char* xkb;      // XKB layout name
+    const char* windows;  // Windows keyboard layout identifier
+};
+// clang-format off
+constexpr std::array kLayoutIds = {
+    LayoutId{"us", "00000409"},  LayoutId{"th", "0000041e"},  LayoutId{"gb", "00000809"},
+    LayoutId{"de", "00000407"},  LayoutId{"fr", "0000040c"},  LayoutId{"ru", "00000419"},
+    LayoutId{"jp", "00000411"},  LayoutId{"es", "0000040a"},  LayoutId{"it", "00000410"},
+    LayoutId{"pt", "00000816"},  LayoutId{"br", "00010416"},  LayoutId{"nl", "00000413"},
+    LayoutId{"se", "0000041d"},  LayoutId{"no", "00000414"},  LayoutId{"dk", "00000406"},
+    LayoutId{"fi", "0000040b"},  LayoutId{"pl", "00000415"},  LayoutId{"cz", "00000405"},
+    LayoutId{"hu", "0000040e"},  LayoutId{"tr", "0000041f"},  LayoutId{"gr", "00000408"},
+    LayoutId{"ua", "00000422"},  LayoutId{"kr", "00000412"},  LayoutId{"cn", "00000804"},
+    LayoutId{"tw", "00000404"},  LayoutId{"vn", "0000042a"},  LayoutId{"ch", "00000807"},
+    LayoutId{"be", "0000080c"},  LayoutId{"ca", "00001009"},  LayoutId{"il", "0000040d"},
+    LayoutId{"ara", "00000401"}, LayoutId{"in", "00004009"},  LayoutId{"latam", "0000080a"},
+};
+// clang-format on
+
+// What an unknown layout answers: an identifier that names no layout the logic knows.
+constexpr const char* kUnknownLayout = "00000000";
+constexpr int kMaxGroups = XkbNumKbdGroups;
+
+std::vector<std::string> splitList(const char* list)
+{
+    std::vector<std::string> out;
+    if (!list)
+        return out;
+    std::string_view rest(list);
+    for (;;) {
+        const size_t comma = rest.find(',');
+        out.emplace_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+std::string joinList(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
+    return out;
+}
+
+// The server's rules names (_XKB_RULES_NAMES), owned as strings.
+struct RulesNames {
+    std::string rules = "evdev";
+    std::string model, options;
+    std::vector<std::string> layouts, variants;
+};
+
+RulesNames readRulesNames(Display* d)
+{
+    RulesNames names;
+    char* rulesFile = nullptr;
+    XkbRF_VarDefsRec vars{};
+    if (XkbRF_GetNamesProp(d, &rulesFile, &vars)) {
+        if (rulesFile && *rulesFile)
+            names.rules = rulesFile;
+        names.model = vars.model ? vars.model : "";
+        names.options = vars.options ? vars.options : "";
+        names.layouts = splitList(vars.layout);
+        names.variants = splitList(vars.variant);
+    }
+    std::free(rulesFile);
+    std::free(vars.model);
+    std::free(vars.layout);
+    std::free(vars.variant);
+    std::free(vars.options);
+    names.variants.resize(names.layouts.size());
+    return names;
+}
+
+int currentGroup(Display* d)
+{
+    XkbStateRec state;
+    return XkbGetState(d, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+}
+
+int groupCount(Display* d)
+{
+    XkbDescPtr xkb = XkbAllocKeyboard();
+    if (!xkb)
+        return 1;
+    int count = 1;
+    if (XkbGetControls(d, XkbGroupsWrapMask, xkb) == Success && xkb->ctrls)
+        count = xkb->ctrls->num_groups;
+    XkbFreeKeyboard(xkb, 0, True);
+    return count > 0 ? count : 1;
+}
+
+const char* xkbNameOf(const std::string& windowsId)
+{
+    for (const LayoutId& l : kLayoutIds)
+        if (windowsId == l.windows)
+            return l.xkb;
+    return nullptr;
+}
+
+// Compiles the keymap for names with the server's rules and loads it, as setxkbmap does,
+// then records the names on the root window so that later readers see the new groups.
+bool loadKeymap(Display* d, RulesNames& names)
+{
+    const std::string layout = joinList(names.layouts);
+    const std::string variant = joinList(names.variants);
+    XkbRF_VarDefsRec vars{};
+    vars.model = names.model.empty() ? nullptr : names.model.data();
+    vars.layout = const_cast<char*>(layout.c_str());
+    const bool anyVariant = variant.find_first_not_of(',') != std::string::npos;
+    vars.variant = anyVariant ? const_cast<char*>(variant.c_str()) : nullptr;
+    vars.options = names.options.empty() ? nullptr : names.options.data();
+
+    std::string rulesPath = names.rules;
+    if (rulesPath.find('/') == std::string::npos)
+        rulesPath = "/usr/share/X11/xkb/rules/" + rulesPath;
+    XkbRF_RulesPtr rules = XkbRF_Load(rulesPath.data(), const_cast<char*>(""), True, True);
+    if (!rules)
+        return false;
+    XkbComponentNamesRec components{};
+    const bool found = XkbRF_GetComponents(rules, &vars, &components);
+    bool loaded = false;
+    if (found) {
+        XkbDescPtr xkb = XkbGetKeyboardByName(
+            d, XkbUseCoreKbd, &components, XkbGBN_AllComponentsMask,
+            XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
+        if (xkb) {
+            XkbFreeKeyboard(xkb, XkbAllComponentsMask, True);
+            loaded = XkbRF_SetNamesProp(d, names.rules.data(), &vars);
+        }
+    }
+    std::free(components.keycodes);
+    std::free(components.types);
+    std::free(components.compat);
+    std::free(components.symbols);
+    std::free(components.geometry);
+    std::free(components.keymap);
+    XkbRF_Free(rules, True);
+    return loaded;
+}
+
+}  // namespace
+
+std::string X11Platform::GetKeyboardLayoutName()
+{
+    Display* d = m_display;
+    const RulesNames names = readRulesNames(d);
+    const size_t group = static_cast<size_t>(currentGroup(d));
+    if (group >= names.layouts.size())
+        return kUnknownLayout;
+    for (const LayoutId& l : kLayoutIds)
+        if (names.layouts[group] == l.xkb)
+            return l.windows;
+    return kUnknownLayout;
+}
+
+void X11Platform::ActivateKeyboardLayout(uintptr_t hkl, unsigned)
+{
+    // HKL_NEXT and HKL_PREV (0) walk the groups in order; a handle names no group here.
+    if (hkl != HKL_NEXT && hkl != 0)
+        return;
+    Display* d = m_display;
+    const int count = groupCount(d);
+    const int step = hkl == HKL_NEXT ? 1 : count - 1;
+    XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>((currentGroup(d) + step) % count));
+    sync();
+}
+
+void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
+{
+    const char* xkbName = xkbNameOf(id);
+    if (!xkbName)
+        return;
+    Display* d = m_display;
+    XErrorTrap trap(d);
+    RulesNames names = readRulesNames(d);
+    int group = -1;
+    for (size_t i = 0; i < names.layouts.size() && group < 0; ++i)
+        if (names.layouts[i] == xkbName)
+            group = static_cast<int>(i);
+    if (group < 0) {
+        if (names.layouts.empty())
+            return;  // a keymap without rules names cannot be extended safely
+        // At most four groups exist: the new layout takes the last one when all are in use.
+        if (names.layouts.size() >= static_cast<size_t>(kMaxGroups)) {
+            names.layouts.resize(kMaxGroups - 1);
+            names.variants.resize(kMaxGroups - 1);
+        }
+        names.layouts.emplace_back(xkbName);
+        names.variants.emplace_back();
+        const int keep = currentGroup(d);
+        if (!loadKeymap(d, names))
+            return;
+        group = static_cast<int>(names.layouts.size()) - 1;
+        if (!(flags & KLF_ACTIVATE))
+            group = keep;
+    } else if (!(flags & KLF_ACTIVATE)) {
+        return;
+    }
+    XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(group));
+    sync();
+}
+
+}  // namespace dwell

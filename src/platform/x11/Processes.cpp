@@ -1,0 +1,83 @@
+// Starting programs and opening documents, never through a shell: a command line from the
+// settings file or a typed address is data, and a shell would run whatever it contains.
+
+#include "X11PlatformImpl.h"
+
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace dwell {
+namespace {
+
+// WinExec's answers.
+constexpr unsigned kStarted = 33;
+constexpr unsigned kFileNotFound = 2;
+constexpr unsigned kPathNotFound = 3;
+constexpr unsigned kBadFormat = 11;
+
+// Starts argv (searched in PATH) in a session of its own, so that it outlives this program
+// and does not share its terminal signals. A thread of its own waits for it, so it never
+// lingers as a zombie; waiting for this one pid leaves every other child (Qt's) alone.
+// Returns 0 or the error number.
+int spawnDetached(const std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    // The child starts with no blocked and no ignored signals, whatever this program uses.
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return rc;
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
+
+}  // namespace
+
+unsigned X11Platform::WinExec(const std::string& cmdLine, int)
+{
+    const std::optional<std::vector<std::string>> words = splitCommandLine(cmdLine);
+    if (!words || words->empty())
+        return kFileNotFound;
+    switch (spawnDetached(*words)) {
+    case 0:
+        return kStarted;
+    case ENOTDIR:
+        return kPathNotFound;
+    case ENOEXEC:
+        return kBadFormat;
+    default:
+        return kFileNotFound;
+    }
+}
+
+bool X11Platform::ShellExecute(const std::string& file, int)
+{
+    return spawnDetached({"xdg-open", file}) == 0;
+}
+
+}  // namespace dwell

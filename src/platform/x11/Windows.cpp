@@ -1,0 +1,176 @@
+// Other applications' top-level windows, through the window manager (EWMH).
+
+#include "X11PlatformImpl.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace dwell {
+namespace {
+
+Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// One property of any type as raw items; empty when missing.
+struct Property {
+    Atom type = 0;
+    int format = 0;
+    std::vector<unsigned char> bytes;
+    unsigned long count = 0;
+};
+
+Property readProperty(Display* d, Window w, Atom property, Atom type)
+{
+    Property p;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 1 << 20, False, type, &p.type, &p.format, &p.count,
+                           &after, &data) != Success)
+        return {};
+    if (data) {
+        // 32-bit items come as longs, whatever their width in the protocol.
+        const size_t itemSize = p.format == 32 ? sizeof(long) : static_cast<size_t>(p.format / 8);
+        p.bytes.assign(data, data + itemSize * p.count);
+        XFree(data);
+    }
+    return p;
+}
+
+std::vector<unsigned long> readLongs(Display* d, Window w, Atom property, Atom type)
+{
+    const Property p = readProperty(d, w, property, type);
+    if (p.format != 32)
+        return {};
+    const auto* items = reinterpret_cast<const unsigned long*>(p.bytes.data());
+    return {items, items + p.count};
+}
+
+std::string windowTitle(Display* d, Window w)
+{
+    const Atom utf8 = atom(d, "UTF8_STRING");
+    const Property name = readProperty(d, w, atom(d, "_NET_WM_NAME"), utf8);
+    if (name.type == utf8 && name.format == 8)
+        return {name.bytes.begin(), name.bytes.end()};
+    // WM_NAME may be Latin-1 or compound text: let Xlib convert it to UTF-8.
+    XTextProperty text;
+    if (!XGetWMName(d, w, &text) || !text.value)
+        return {};
+    std::string title;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(d, &text, &list, &count) >= Success && list && count > 0)
+        title = list[0];
+    else
+        title.assign(reinterpret_cast<char*>(text.value), text.nitems);
+    if (list)
+        XFreeStringList(list);
+    XFree(text.value);
+    return title;
+}
+
+// The first maxChars characters (code points) of a UTF-8 text.
+std::string cutToCharacters(const std::string& text, int maxChars)
+{
+    if (maxChars <= 0)
+        return {};
+    int chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;  // continuation byte
+        if (chars == maxChars)
+            return text.substr(0, i);
+        ++chars;
+    }
+    return text;
+}
+
+void sendToRoot(Display* d, Window w, Atom type, long a0, long a1 = 0, long a2 = 0, long a3 = 0)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = a0;
+    event.xclient.data.l[1] = a1;
+    event.xclient.data.l[2] = a2;
+    event.xclient.data.l[3] = a3;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+// Source indication 2: the request comes on the user's behalf (a pager or taskbar), so the
+// window manager's focus-stealing prevention lets it through.
+constexpr long kSourcePager = 2;
+constexpr long kStateRemove = 0;
+
+void activate(Display* d, Window w)
+{
+    sendToRoot(d, w, atom(d, "_NET_ACTIVE_WINDOW"), kSourcePager, CurrentTime, 0);
+}
+
+bool isMinimised(Display* d, Window w)
+{
+    const Atom wmState = atom(d, "WM_STATE");
+    const std::vector<unsigned long> state = readLongs(d, w, wmState, wmState);
+    if (!state.empty() && state[0] == IconicState)
+        return true;
+    const Atom hidden = atom(d, "_NET_WM_STATE_HIDDEN");
+    for (unsigned long a : readLongs(d, w, atom(d, "_NET_WM_STATE"), XA_ATOM))
+        if (a == hidden)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<WindowId> X11Platform::EnumWindows()
+{
+    Display* d = m_display;
+    XErrorTrap trap(d);
+    const std::vector<unsigned long> clients =
+        readLongs(d, DefaultRootWindow(d), atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
+    return {clients.begin(), clients.end()};
+}
+
+WindowId X11Platform::FindWindow(const std::string& title)
+{
+    XErrorTrap trap(m_display);
+    for (WindowId w : EnumWindows())
+        if (windowTitle(m_display, w) == title)
+            return w;
+    return 0;
+}
+
+std::string X11Platform::GetWindowText(WindowId window, int maxChars)
+{
+    if (window == 0)
+        return {};
+    XErrorTrap trap(m_display);
+    return cutToCharacters(windowTitle(m_display, window), maxChars);
+}
+
+void X11Platform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t)
+{
+    if (window == 0 || msg != WM_SYSCOMMAND)
+        return;
+    Display* d = m_display;
+    XErrorTrap trap(d);
+    if (wParam == SC_HOTKEY) {
+        activate(d, window);
+    } else if (wParam == SC_RESTORE) {
+        if (isMinimised(d, window)) {
+            XMapWindow(d, window);
+            activate(d, window);
+        } else {
+            sendToRoot(d, window, atom(d, "_NET_WM_STATE"), kStateRemove,
+                       static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                       static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager);
+        }
+    } else {
+        return;
+    }
+    sync();
+}
+
+}  // namespace dwell

@@ -1,0 +1,82 @@
+#pragma once
+// The X11 Platform's class, shared by the .cpp files that implement it one concern each
+// (keyboard, layouts, windows, processes, audio, system). Xlib stays out of this header:
+// the display is held through Xlib's own incomplete type.
+
+#include "platform/Platform.h"
+
+#include <set>
+#include <string>
+
+struct _XDisplay;
+
+namespace dwell {
+
+// While one lives, X protocol errors on its display are recorded instead of ending the
+// program (Xlib's default): other clients' windows can vanish between two requests.
+class XErrorTrap {
+public:
+    explicit XErrorTrap(_XDisplay* display);
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    // Whether an error arrived so far (waits for the server's answers).
+    bool failed();
+
+private:
+    _XDisplay* m_display;
+    void (*m_previous)();  // the handler this one stands in for, restored at the end
+    bool m_failedBefore;
+};
+
+class X11Platform final : public Platform {
+public:
+    // Takes ownership of an open display that has XTest and XKB.
+    explicit X11Platform(_XDisplay* display);
+    ~X11Platform() override;
+    X11Platform(const X11Platform&) = delete;
+    X11Platform& operator=(const X11Platform&) = delete;
+
+    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override;
+    unsigned MapVirtualKey(unsigned code, unsigned mapType) override;
+    uint16_t VkKeyScan(char32_t ch) override;
+    uint16_t GetKeyState(uint8_t vk) override;
+    void SetKeyToggled(uint8_t vk, bool on) override;
+    void ReleaseAllHeld() override;
+
+    std::string GetKeyboardLayoutName() override;
+    void ActivateKeyboardLayout(uintptr_t hkl, unsigned flags) override;
+    void LoadKeyboardLayout(const std::string& id, unsigned flags) override;
+
+    WindowId FindWindow(const std::string& title) override;
+    std::vector<WindowId> EnumWindows() override;
+    std::string GetWindowText(WindowId window, int maxChars) override;
+    void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    unsigned WinExec(const std::string& cmdLine, int showCmd) override;
+    bool ShellExecute(const std::string& file, int showCmd) override;
+
+    std::string CdDoorCommand(CdDoor command) override;
+    bool waveOutGetVolume(uint32_t& volume) override;
+    void waveOutSetVolume(uint32_t volume) override;
+    bool ExitWindowsEx(unsigned flags) override;
+    void mouse_event(uint32_t flags) override;
+
+private:
+    // Waits until the server has taken every request, and drops the events that arrive
+    // unasked (MappingNotify goes to every client): nobody reads this connection's queue.
+    void sync();
+
+    // Keyboard.cpp
+    unsigned keycodeFor(uint8_t vk, uint8_t scan, uint32_t flags) const;
+    void fakeKey(unsigned keycode, bool down);
+    void tapKeypadDigit(unsigned keycode, bool down);
+    bool numLockOn();
+    void lockNumLock(bool on);
+
+    _XDisplay* m_display;
+    std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
+    std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
+};
+
+}  // namespace dwell

@@ -1,0 +1,75 @@
+#pragma once
+// A private X desktop and an X11Platform connected to it, for one test.
+
+#include "platform/x11/X11Platform.h"
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace dwell::test {
+
+// Sets (or, with nullopt, removes) an environment variable for one test and puts the old
+// value back afterwards, so that no test leaks its settings into the next.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+struct Desktop {
+    XSession session;
+    std::unique_ptr<Platform> platform;
+
+    explicit Desktop(const std::string& layouts = "us") : session(layouts)
+    {
+        std::string error;
+        platform = createX11Platform(session.display(), error);
+        if (!platform)
+            throw std::runtime_error(error);
+    }
+
+    std::string path(const std::string& name) const { return session.tempDir() + "/" + name; }
+
+    // A key pressed and released, as the keyboards send a character.
+    void tap(uint8_t vkCode)
+    {
+        const auto scan = static_cast<uint8_t>(platform->MapVirtualKey(vkCode, MAPVK_VK_TO_VSC));
+        platform->keybd_event(vkCode, scan, 0);
+        platform->keybd_event(vkCode, scan, KEYEVENTF_KEYUP);
+    }
+
+    // Waits until the file holds exactly want; returns what it holds then.
+    std::string waitForFile(const std::string& file, const std::string& want)
+    {
+        XSession::waitFor([&] { return XSession::readFile(file) == want; });
+        return XSession::readFile(file);
+    }
+};
+
+}  // namespace dwell::test
