@@ -1,2 +1,226 @@
 #include "Settings.h"
-// Placeholder until the settings module lands.
+
+#include "IniText.h"
+#include "platform/Messages.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dwell {
+
+namespace {
+
+// A file descriptor closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and says whether the close succeeded (it can report a failed write).
+    bool close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+int openRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The whole file, or nothing when it is missing. A file that exists but cannot be read is
+// reported as "unreadable" so that a write never replaces what it could not see.
+enum class ReadState { Read, Missing, Unreadable };
+
+ReadState readFile(const std::string& path, std::string& contents)
+{
+    contents.clear();
+    Fd fd(openRetrying(path.c_str(), O_RDONLY));
+    if (!fd.valid())
+        return errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0)
+            return ReadState::Read;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReadState::Unreadable;
+        }
+        contents.append(buffer, std::size_t(n));
+    }
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+// The file a write must replace: a symbolic link is followed, so that the rename replaces
+// the file it points at and not the link.
+std::string writeTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string resolved(real);
+            std::free(real);
+            return resolved;
+        }
+    }
+    return path;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new, empty file next to target that nobody else uses, named in name; its mode follows
+// the umask. -1 when none can be made.
+int createTemporary(const std::string& target, std::string& name)
+{
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".tmp-" + std::to_string(::getpid()) + "-"
+               + std::to_string(random() % 1000000000);
+        const int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Replaces target with contents in one step: readers see the old file or the new one, and
+// a crash leaves one of them. Keeps the old file's mode (and owner, where allowed).
+bool replaceFile(const std::string& target, std::string_view contents)
+{
+    std::string name;
+    Fd fd(createTemporary(target, name));
+    if (!fd.valid())
+        return false;
+
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd.get(), old.st_mode & 07777);
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            // Only the owner's own process or root may give the file away: keeping our own
+            // ownership is the best an ordinary user can do.
+        }
+    }
+    const bool written = writeAll(fd.get(), contents) && ::fsync(fd.get()) == 0 && fd.close()
+                         && ::rename(name.c_str(), target.c_str()) == 0;
+    if (!written) {
+        ::unlink(name.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here cannot undo it and is not reported.
+    Fd folder(openRetrying(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY));
+    if (folder.valid())
+        ::fsync(folder.get());
+    return true;
+}
+
+}  // namespace
+
+std::string Settings::defaultPath()
+{
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return "setting.ini";
+    return folderOf(std::string(exe, std::size_t(n))) + "/setting.ini";
+}
+
+Settings::Settings(std::string path) : m_path(std::move(path)) {}
+
+std::string Settings::readString(const std::string& section, const std::string& key,
+                                 const std::string& fallback) const
+{
+    std::string contents;
+    if (readFile(m_path, contents) != ReadState::Read)
+        return fallback;
+    return initext::readValue(contents, section, key).value_or(fallback);
+}
+
+int Settings::readInteger(const std::string& section, const std::string& key, int fallback) const
+{
+    return initext::parseInteger(readString(section, key, std::string())).value_or(fallback);
+}
+
+void Settings::writeInteger(const std::string& section, const std::string& key, int value)
+{
+    writeString(section, key, std::to_string(value));
+}
+
+void Settings::writeString(const std::string& section, const std::string& key,
+                           const std::string& value)
+{
+    const auto refused = [this] {
+        std::error_code ec;
+        auto full = std::filesystem::absolute(m_path, ec);
+        return AppError("Unable to write to " + (ec ? m_path : full.lexically_normal().string()));
+    };
+
+    const std::string target = writeTarget(m_path);
+
+    // The lock lives in a file of its own: the settings file is replaced at every write, and
+    // a lock on a replaced file would no longer exclude a process that opened the new one.
+    // The read, the edit and the replacement all happen under the lock, so two programs
+    // writing at once each see the other's change.
+    Fd lock(openRetrying((target + ".lock").c_str(), O_RDWR | O_CREAT, 0666));
+    if (!lock.valid())
+        throw refused();
+    int locked;
+    do {
+        locked = ::flock(lock.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        throw refused();
+
+    std::string contents;
+    if (readFile(target, contents) == ReadState::Unreadable)
+        throw refused();
+    if (!replaceFile(target, initext::writeValue(contents, section, key, value)))
+        throw refused();
+}
+
+}  // namespace dwell

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang into build/fuzz and runs each one that exists for the given
+# number of seconds (default 300). Prints the executions of each; exits nonzero when one
+# crashed (the input that did it is kept in build/fuzz/artifacts/<fuzzer>/).
+set -euo pipefail
+
+seconds=${1:-300}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/fuzz
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+  -DDWELL_BUILD_FUZZERS=ON -DDWELL_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+fuzzers=()
+for name in settings_fuzz sendkeys_fuzz; do
+  [ -f "$root/fuzz/$name.cpp" ] && fuzzers+=("$name")
+done
+cmake --build "$build" --target "${fuzzers[@]}"
+
+# Tokens of the settings file, so that the fuzzer meets the structure early.
+mkdir -p "$build/dict"
+cat > "$build/dict/settings_fuzz.dict" <<'DICT'
+"["
+"]"
+"="
+"\x0d\x0a"
+"\x0a"
+"0x"
+"0X"
+"$"
+"\""
+"'"
+"[Keyboard]"
+"Delay Click="
+"\xef\xbb\xbf"
+"\xca\xc7\xd1\xca\xb4\xd5"
+"\xe0\xb8\xaa"
+"\x80\x85\x91\x97"
+DICT
+
+status=0
+for name in "${fuzzers[@]}"; do
+  corpus=$build/corpus/$name
+  artifacts=$build/artifacts/$name
+  log=$build/$name.log
+  mkdir -p "$corpus" "$artifacts"
+  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/")
+  [ -f "$build/dict/$name.dict" ] && options+=(-dict="$build/dict/$name.dict")
+  [ "$name" = settings_fuzz ] && options+=(-max_len=8192)
+  echo "fuzz: $name for ${seconds}s (log: $log)"
+  rc=0
+  "$build/bin/$name" "${options[@]}" "$corpus" >"$log" 2>&1 || rc=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  echo "fuzz: $name: ${runs:-unknown} executions, exit $rc"
+  if [ "$rc" -ne 0 ]; then
+    status=1
+    grep -E 'ERROR|SUMMARY|settings_fuzz:|Test unit written' "$log" | head -20 || true
+  fi
+done
+exit $status
