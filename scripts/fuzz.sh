@@ -17,26 +17,6 @@ for name in settings_fuzz sendkeys_fuzz; do
 done
 cmake --build "$build" --target "${fuzzers[@]}"
 
-# Tokens of the settings file, so that the fuzzer meets the structure early.
-mkdir -p "$build/dict"
-cat > "$build/dict/settings_fuzz.dict" <<'DICT'
-"["
-"]"
-"="
-"\x0d\x0a"
-"\x0a"
-"0x"
-"0X"
-"$"
-"\""
-"'"
-"[Keyboard]"
-"Delay Click="
-"\xef\xbb\xbf"
-"\xca\xc7\xd1\xca\xb4\xd5"
-"\xe0\xb8\xaa"
-"\x80\x85\x91\x97"
-DICT
 
 status=0
 for name in "${fuzzers[@]}"; do
@@ -45,7 +25,7 @@ for name in "${fuzzers[@]}"; do
   log=$build/$name.log
   mkdir -p "$corpus" "$artifacts"
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/")
-  [ -f "$build/dict/$name.dict" ] && options+=(-dict="$build/dict/$name.dict")
+  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
   [ "$name" = settings_fuzz ] && options+=(-max_len=8192)
   echo "fuzz: $name for ${seconds}s (log: $log)"
   rc=0
