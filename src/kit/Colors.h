@@ -26,6 +26,7 @@ inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 // System colours.
 inline constexpr TColor clBackground = 0x80000001;
+inline constexpr TColor clActiveCaption = 0x80000002;
 inline constexpr TColor clHighlight = 0x8000000D;
 inline constexpr TColor clBtnFace = 0x8000000F;
 inline constexpr TColor clInfoBk = 0x80000018;

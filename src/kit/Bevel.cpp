@@ -1,0 +1,48 @@
+#include "kit/Bevel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace dwell {
+
+Bevel::Bevel(QWidget* parent, Style style, bool fillParent) : QWidget(parent), m_style(style)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (fillParent && parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+void Bevel::setStyle(Style style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    update();
+}
+
+bool Bevel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void Bevel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QColor light(Qt::white);
+    const QColor shadow(128, 128, 128);
+    const QColor first = m_style == Raised ? light : shadow;
+    const QColor second = m_style == Raised ? shadow : light;
+    p.setPen(first);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(second);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+}  // namespace dwell

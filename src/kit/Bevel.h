@@ -1,0 +1,28 @@
+#pragma once
+// A drawn frame, raised or lowered. Transparent to the mouse, so that a press on it is a
+// press on the panel's empty spot (the drag rule).
+
+#include <QWidget>
+
+namespace dwell {
+
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    enum Style { Raised, Lowered };
+
+    // With fillParent the bevel covers its parent's whole client area and follows its size.
+    Bevel(QWidget* parent, Style style, bool fillParent = false);
+
+    Style style() const { return m_style; }
+    void setStyle(Style style);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Style m_style;
+};
+
+}  // namespace dwell

@@ -1,0 +1,88 @@
+#pragma once
+// The button every panel is built from: a painted shape (round rectangle, ellipse or plain
+// rectangle) in a face colour, with a centred caption and an optional picture above it.
+//
+// The face colour is the whole delay-click feedback, so setColor repaints at once (also
+// from inside a timer handler) and does nothing when the colour is already the same.
+// The button is a widget of its own: a press on it is the button's, never a panel drag.
+
+#include "kit/Colors.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace dwell {
+
+class ShapeButton : public QWidget, public ColorTarget {
+    Q_OBJECT
+public:
+    enum Shape { RoundRect, Ellipse, Rectangle };
+    enum ShadeStyle { Highlight, Raised };
+
+    explicit ShapeButton(QWidget* parent = nullptr);
+
+    void setShape(Shape shape);
+    Shape shape() const { return m_shape; }
+    void setShadeStyle(ShadeStyle style);
+    ShadeStyle shadeStyle() const { return m_shadeStyle; }
+    // The rounding of a RoundRect's corners, as a corner ellipse's diameter. 25 by default.
+    void setRoundRectBias(int bias);
+    int roundRectBias() const { return m_bias; }
+
+    void setColor(TColor color) override;
+    TColor color() const override { return m_color; }
+    // The colour the face is dithered with towards its highlight; clWhite by default.
+    void setDitherColor(TColor color);
+    TColor ditherColor() const { return m_ditherColor; }
+    // The caption's colour; clBlack by default.
+    void setTextColor(TColor color);
+    TColor textColor() const { return m_textColor; }
+
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setGlyph(const QPixmap& glyph);
+    QPixmap glyph() const { return m_glyph; }
+    void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
+
+    // Held down by the pointer right now (the pressed look).
+    bool isDown() const { return m_down; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // A press and release of the left button on the button (a double click counts as a
+    // click too: two quick activations must not be lost).
+    void clicked();
+    // The left button went down on the button.
+    void pressed();
+    void entered();
+    void left();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QPainterPath facePath(const QRectF& rect) const;
+    void setDown(bool down);
+
+    Shape m_shape = RoundRect;
+    ShadeStyle m_shadeStyle = Highlight;
+    int m_bias = 25;
+    TColor m_color = color::clBtnFace;
+    TColor m_ditherColor = color::clWhite;
+    TColor m_textColor = color::clBlack;
+    QString m_caption;
+    QPixmap m_glyph;
+    bool m_wordWrap = false;
+    bool m_down = false;
+};
+
+}  // namespace dwell

@@ -1,0 +1,52 @@
+#include "kit/TimePanel.h"
+
+#include "kit/QtColors.h"
+
+#include <QPainter>
+
+namespace dwell {
+
+TimePanel::TimePanel(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TimePanel::setValue(int value)
+{
+    setText(QString::number(value));
+}
+
+void TimePanel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void TimePanel::setColors(TColor face, TColor text)
+{
+    if (face == m_face && text == m_textColor)
+        return;
+    m_face = face;
+    m_textColor = text;
+    update();
+}
+
+void TimePanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, toQColor(m_face));
+    // Lowered: shadow on the top-left edge, light on the bottom-right.
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(Qt::white));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(toQColor(m_textColor));
+    p.drawText(r, Qt::AlignCenter, m_text);
+}
+
+}  // namespace dwell

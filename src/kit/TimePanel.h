@@ -1,0 +1,32 @@
+#pragma once
+// The small sunken box of the delay stepper that shows DelaySeconds: yellow digits on
+// blue. Also serves as a plain lowered status box with any text.
+
+#include "kit/Colors.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace dwell {
+
+class TimePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimePanel(QWidget* parent = nullptr);
+
+    // Shows value in decimal.
+    void setValue(int value);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setColors(TColor face, TColor text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    TColor m_face = color::clBlue;
+    TColor m_textColor = color::clYellow;
+};
+
+}  // namespace dwell

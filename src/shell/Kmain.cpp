@@ -1,0 +1,253 @@
+#include "shell/Kmain.h"
+
+#include "kit/NotifyIcon.h"
+#include "platform/Platform.h"
+#include "shell/Pictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+namespace dwell {
+
+namespace {
+
+using color::clInfoBk;
+using color::clLime;
+using color::clSkyBlue;
+
+struct LauncherButton {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    TColor resting;
+    ShapeButton::Shape shape;
+    QPixmap (*picture)();
+};
+
+// The launcher's layout (client coordinates).
+const LauncherButton kButtons[] = {
+    {"BtnRoll",      {16, 7, 153, 26},  "Dwellpad",                clSkyBlue, ShapeButton::Rectangle, nullptr},
+    {"BtnKFull",     {16, 40, 73, 57},  "Normal",                  clInfoBk,  ShapeButton::RoundRect, pictures::keyboard},
+    {"BtnKType",     {96, 40, 73, 57},  "Type Only",               clInfoBk,  ShapeButton::RoundRect, pictures::keyCaps},
+    {"BtnKFunction", {16, 104, 73, 57}, "Function",                clInfoBk,  ShapeButton::RoundRect, pictures::functionKeys},
+    {"BtnKNumpad",   {96, 104, 73, 57}, "Numpad",                  clInfoBk,  ShapeButton::RoundRect, pictures::calculator},
+    {"BtnKOpenApp",  {16, 168, 73, 81}, "Open\r\nApplication\r\n", clInfoBk,  ShapeButton::RoundRect, pictures::computer},
+    {"BtnKopenWeb",  {96, 168, 73, 81}, "Open Web",                clInfoBk,  ShapeButton::RoundRect, pictures::globe},
+    {"BtnMouse",     {16, 256, 73, 57}, "Mouse",                   clInfoBk,  ShapeButton::RoundRect, pictures::mouse},
+    {"BtnAbout",     {96, 264, 73, 17}, "About",                   clLime,    ShapeButton::RoundRect, nullptr},
+    {"BtnExit",      {96, 288, 73, 17}, "Exit",                    clLime,    ShapeButton::RoundRect, nullptr},
+};
+
+// A caption's "\r\n" is one line break for the painter.
+QString captionText(const char* caption)
+{
+    QString text = QString::fromUtf8(caption);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+TFormKMain::TFormKMain(Platform& platform, Settings* settings, QWidget* parent)
+    : DwellPanel(QStringLiteral("Main"), kClientSize, color::clHighlight, WindowKind::ToolNoFocus,
+                 settings, parent),
+      m_platform(platform),
+      m_timerTop(new QTimer(this)),
+      m_trayIcon(nullptr),
+      m_lastActive(this)
+{
+    move(kPosition);
+    for (const LauncherButton& b : kButtons) {
+        ShapeButton* button = addButton(b.name, b.geometry, captionText(b.caption), b.resting,
+                                        b.shape, ShapeButton::Highlight);
+        if (b.picture)
+            button->setGlyph(b.picture());
+    }
+
+    ShapeButton* roll = button("BtnRoll");
+    ShapeButton* kfull = button("BtnKFull");
+    ShapeButton* ktype = button("BtnKType");
+    ShapeButton* kfunction = button("BtnKFunction");
+    ShapeButton* knumpad = button("BtnKNumpad");
+    ShapeButton* openApp = button("BtnKOpenApp");
+    ShapeButton* openWeb = button("BtnKopenWeb");
+    ShapeButton* mouse = button("BtnMouse");
+    ShapeButton* about = button("BtnAbout");
+    ShapeButton* exit = button("BtnExit");
+
+    auto red = &DwellPanel::turnRedThen;
+    auto keyboard = [this](QWidget* const LauncherTargets::*which) {
+        return [this, which] { switchKeyboard(m_targets.*which); };
+    };
+    auto show = [this](QWidget* const LauncherTargets::*which) {
+        return [this, which] { showPanel(m_targets.*which); };
+    };
+    // Tags, click actions and delay-click actions; bind order is the tick's compare order.
+    bind(roll, "roll", clSkyBlue, [this] { rollToggle(); }, red(roll, [this] { rollToggle(); }));
+    bind(exit, "exit", clLime, [this] { exitProgram(); }, [this] { exitProgram(); });
+    bind(kfull, "kfull", clInfoBk, keyboard(&LauncherTargets::KFull),
+         red(kfull, keyboard(&LauncherTargets::KFull)));
+    bind(ktype, "ktype", clInfoBk, keyboard(&LauncherTargets::KType),
+         red(ktype, keyboard(&LauncherTargets::KType)));
+    bind(kfunction, "kfunction", clInfoBk, keyboard(&LauncherTargets::Kfunction),
+         red(kfunction, keyboard(&LauncherTargets::Kfunction)));
+    bind(knumpad, "knumpad", clInfoBk, keyboard(&LauncherTargets::KNumPad),
+         red(knumpad, keyboard(&LauncherTargets::KNumPad)));
+    bind(openWeb, "kopenweb", clInfoBk, show(&LauncherTargets::WWW),
+         red(openWeb, show(&LauncherTargets::WWW)));
+    bind(openApp, "kopenapp", clInfoBk, red(openApp, show(&LauncherTargets::OpenApp)),
+         red(openApp, show(&LauncherTargets::OpenApp)));
+    bind(mouse, "mouse", clInfoBk, red(mouse, [this] { startClickdeck(); }),
+         red(mouse, [this] { startClickdeck(); }));
+    bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About));
+
+    m_timerTop->setObjectName(QStringLiteral("TimerTop"));
+    m_timerTop->setInterval(100);
+    connect(m_timerTop, &QTimer::timeout, this, &TFormKMain::TimerTopTimer);
+    m_timerTop->start();
+
+    m_trayIcon = new NotifyIcon(pictures::trayIcon(), QStringLiteral("Dwellpad"), this);
+    connect(m_trayIcon, &NotifyIcon::doubleClicked, this, &TFormKMain::TrayIconDoubleClick);
+
+    watch(this);
+}
+
+TFormKMain::~TFormKMain() = default;
+
+void TFormKMain::setTargets(const LauncherTargets& targets)
+{
+    m_targets = targets;
+    for (QWidget* panel : {targets.KFull, targets.KNumPad, targets.KType, targets.Kfunction,
+                           targets.WWW, targets.OpenApp, targets.About})
+        if (panel)
+            watch(panel);
+}
+
+void TFormKMain::watch(QWidget* panel)
+{
+    panel->installEventFilter(this);
+}
+
+bool TFormKMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel last shown or activated is the one TimerTop keeps in front.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+            m_lastActive = w;
+    return DwellPanel::eventFilter(watched, event);
+}
+
+void TFormKMain::FormShow()
+{
+    DwellPanel::FormShow();
+    m_rolledUp = false;
+}
+
+void TFormKMain::rollToggle()
+{
+    if (m_rolledUp) {
+        setClientSize(kRolledDown);
+        m_rolledUp = false;
+    } else {
+        setClientSize(kRolledUp);
+        m_rolledUp = true;
+    }
+}
+
+void TFormKMain::showPanel(QWidget* panel)
+{
+    if (!panel)
+        return;
+    panel->show();
+    panel->raise();
+}
+
+void TFormKMain::closePanel(QWidget* panel)
+{
+    if (panel)
+        panel->close();
+}
+
+void TFormKMain::switchKeyboard(QWidget* keyboard)
+{
+    // Shown and closed in the launcher's fixed order: the keyboards before the chosen one
+    // close first, then it shows, then the rest close.
+    for (QWidget* panel : {m_targets.KFull, m_targets.KType, m_targets.KNumPad, m_targets.Kfunction}) {
+        if (panel == keyboard)
+            showPanel(panel);
+        else
+            closePanel(panel);
+    }
+}
+
+void TFormKMain::bringToFront()
+{
+    // Raising above a message box would hide the box the user must answer.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    QWidget* panel = m_lastActive;
+    if (!panel || !panel->isVisible() || !panel->isEnabled())
+        return;
+    // raise() restacks without activating: the application being typed into keeps the focus.
+    panel->raise();
+}
+
+void TFormKMain::TimerTopTimer()
+{
+    guarded([this] { bringToFront(); });
+}
+
+void TFormKMain::TrayIconDoubleClick()
+{
+    guarded([this] { bringToFront(); });
+}
+
+std::string TFormKMain::clickdeckCommandLine(const QString& folder)
+{
+    const QString own = folder + QStringLiteral("/clickdeck");
+    const QFileInfo info(own);
+    if (!info.isFile() || !info.isExecutable())
+        return "clickdeck";
+    // Quoted as one word; inside double quotes a backslash keeps " \ $ ` literal.
+    std::string quoted = "\"";
+    for (char c : own.toStdString()) {
+        if (c == '"' || c == '\\' || c == '$' || c == '`')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void TFormKMain::startClickdeck()
+{
+    m_platform.WinExec(clickdeckCommandLine(QCoreApplication::applicationDirPath()), SW_SHOW);
+}
+
+void TFormKMain::exitProgram()
+{
+    emit exitRequested();
+    QCoreApplication::exit(0);
+}
+
+void TFormKMain::paintEvent(QPaintEvent* event)
+{
+    DwellPanel::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued: the paint is put on the screen before anything slow runs.
+    QTimer::singleShot(0, this, &TFormKMain::firstPainted);
+}
+
+void TFormKMain::closeEvent(QCloseEvent* event)
+{
+    // The launcher is the main window: closing it ends the program.
+    event->accept();
+    exitProgram();
+}
+
+}  // namespace dwell

@@ -1,0 +1,89 @@
+#pragma once
+// TFormKMain, the launcher: the program's main window, from which every other panel is
+// opened. Ten buttons, a roll toggle, the notification-area icon and the stay-on-top timer.
+
+#include "kit/DwellPanel.h"
+
+#include <string>
+
+class QTimer;
+
+namespace dwell {
+
+class NotifyIcon;
+class Platform;
+
+// The panels the launcher shows and closes; all of them exist before the first click.
+struct LauncherTargets {
+    QWidget* KFull = nullptr;
+    QWidget* KNumPad = nullptr;
+    QWidget* KType = nullptr;
+    QWidget* Kfunction = nullptr;
+    QWidget* WWW = nullptr;
+    QWidget* OpenApp = nullptr;
+    QWidget* About = nullptr;
+};
+
+class TFormKMain : public DwellPanel {
+    Q_OBJECT
+public:
+    static constexpr QSize kClientSize{182, 316};
+    static constexpr QPoint kPosition{371, 147};
+    static constexpr QSize kRolledUp{181, 39};
+    static constexpr QSize kRolledDown{181, 319};
+
+    TFormKMain(Platform& platform, Settings* settings, QWidget* parent = nullptr);
+    ~TFormKMain() override;
+
+    void setTargets(const LauncherTargets& targets);
+    const LauncherTargets& targets() const { return m_targets; }
+
+    void FormShow() override;
+    bool RolledUp() const { return m_rolledUp; }
+
+    // The roll toggle: 181 x 39 (only the title shows) and back to 181 x 319.
+    void rollToggle();
+    // Keeps the program's last active visible panel in front, never taking the focus.
+    void TimerTopTimer();
+    void TrayIconDoubleClick();
+    QTimer* timerTop() const { return m_timerTop; }
+    NotifyIcon* trayIcon() const { return m_trayIcon; }
+    // The panel TimerTop raises: the one last shown or activated.
+    QWidget* lastActivePanel() const { return m_lastActive; }
+
+    // Starts one more clickdeck: the copy next to this program when there is one, else
+    // the one the search path finds. Failure is silent.
+    void startClickdeck();
+    // The command line that starts clickdeck from a program in folder: the quoted full
+    // path of folder/clickdeck when that is an executable file, else the bare name.
+    static std::string clickdeckCommandLine(const QString& folder);
+
+signals:
+    // The program is asked to end (Exit, or the launcher closed by the window manager).
+    void exitRequested();
+    // The launcher has been painted for the first time (emitted once, after the paint).
+    void firstPainted();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPanel(QWidget* panel);
+    void closePanel(QWidget* panel);
+    void switchKeyboard(QWidget* keyboard);
+    void exitProgram();
+    void bringToFront();
+    void watch(QWidget* panel);
+
+    Platform& m_platform;
+    LauncherTargets m_targets;
+    bool m_rolledUp = false;
+    QTimer* m_timerTop;
+    NotifyIcon* m_trayIcon;
+    QWidget* m_lastActive;
+    bool m_painted = false;
+};
+
+}  // namespace dwell

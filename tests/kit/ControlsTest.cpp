@@ -1,0 +1,226 @@
+// The controls of the kit: what the panels rely on at run time.
+
+#include "QtTestMain.h"
+
+#include "kit/CheckRadioBox.h"
+#include "kit/FadingLabel.h"
+#include "kit/ImageForm.h"
+#include "kit/NotifyIcon.h"
+#include "kit/QtColors.h"
+#include "kit/ShapeButton.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace dwell {
+namespace {
+
+// Sends a left-button event at pos; returns whether the widget accepted it.
+bool sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF local(pos);
+    const QPointF global = w->mapToGlobal(local);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+    return event.isAccepted();
+}
+
+void click(QWidget* w, QPoint pos)
+{
+    sendMouse(w, QEvent::MouseButtonPress, pos);
+    sendMouse(w, QEvent::MouseButtonRelease, pos);
+}
+
+TEST(ShapeButton, AClickIsAPressAndAReleaseOnTheButton)
+{
+    ShapeButton b;
+    b.resize(60, 20);
+    QSignalSpy clicked(&b, &ShapeButton::clicked);
+    click(&b, {10, 10});
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Released off the button: no click.
+    sendMouse(&b, QEvent::MouseButtonPress, {10, 10});
+    sendMouse(&b, QEvent::MouseButtonRelease, {200, 10});
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(b.isDown());
+}
+
+TEST(ShapeButton, TheSecondPressOfADoubleClickIsAClickToo)
+{
+    ShapeButton b;
+    b.resize(60, 20);
+    QSignalSpy clicked(&b, &ShapeButton::clicked);
+    click(&b, {10, 10});
+    sendMouse(&b, QEvent::MouseButtonDblClick, {10, 10});
+    sendMouse(&b, QEvent::MouseButtonRelease, {10, 10});
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST(ShapeButton, EveryPressStaysWithTheButtonSoThePanelIsNotDragged)
+{
+    QWidget panel;
+    auto* b = new ShapeButton(&panel);
+    b->resize(60, 20);
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        EXPECT_TRUE(sendMouse(b, QEvent::MouseButtonPress, {5, 5}, button));
+    }
+}
+
+TEST(ShapeButton, EnterAndLeaveAreSignalled)
+{
+    ShapeButton b;
+    QSignalSpy entered(&b, &ShapeButton::entered);
+    QSignalSpy left(&b, &ShapeButton::left);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&b, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&b, &leave);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
+}
+
+TEST(ShapeButton, SettersKeepTheStateThePainterReads)
+{
+    ShapeButton b;
+    b.setColor(color::clRed);
+    b.setCaption(QStringLiteral("RollUp"));
+    b.setShape(ShapeButton::Ellipse);
+    b.setShadeStyle(ShapeButton::Raised);
+    EXPECT_EQ(b.color(), color::clRed);
+    EXPECT_EQ(b.caption(), QStringLiteral("RollUp"));
+    EXPECT_EQ(b.shape(), ShapeButton::Ellipse);
+    EXPECT_EQ(b.shadeStyle(), ShapeButton::Raised);
+    EXPECT_EQ(b.roundRectBias(), 25);
+    EXPECT_EQ(b.ditherColor(), color::clWhite);
+    EXPECT_EQ(b.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(CheckRadioBox, AClickFlipsItAndSaysSo)
+{
+    CheckRadioBox box;
+    box.resize(120, 17);
+    QSignalSpy clicked(&box, &CheckRadioBox::clicked);
+    EXPECT_TRUE(box.checked());
+    click(&box, {5, 8});
+    EXPECT_FALSE(box.checked());
+    click(&box, {5, 8});
+    EXPECT_TRUE(box.checked());
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST(CheckRadioBox, SettingTheSameStateIsNoChange)
+{
+    CheckRadioBox box;
+    QSignalSpy toggled(&box, &CheckRadioBox::toggled);
+    box.setChecked(true);
+    EXPECT_EQ(toggled.count(), 0);
+    box.setChecked(false);
+    EXPECT_EQ(toggled.count(), 1);
+}
+
+TEST(FadingLabel, FadesOnlyWhileVisible)
+{
+    QWidget panel;
+    auto* label = new FadingLabel(&panel);
+    EXPECT_FALSE(label->isFading());
+    panel.show();
+    EXPECT_TRUE(label->isFading());
+    panel.hide();
+    EXPECT_FALSE(label->isFading());
+    panel.show();
+    EXPECT_TRUE(label->isFading());
+}
+
+TEST(FadingLabel, GoesOutToTheSecondColourAndBackInBetweenColorsStepsEachWay)
+{
+    FadingLabel label;
+    label.setColors(color::clLime, color::clBlack);
+    label.setBetweenColors(16);
+    EXPECT_EQ(label.currentColor(), QColor(0, 255, 0));
+    for (int i = 0; i < 16; ++i)
+        label.step();
+    EXPECT_EQ(label.currentColor(), QColor(0, 0, 0));
+    label.step();
+    EXPECT_NE(label.currentColor(), QColor(0, 0, 0));
+    for (int i = 0; i < 15; ++i)
+        label.step();
+    EXPECT_EQ(label.currentColor(), QColor(0, 255, 0));
+}
+
+TEST(QtColors, FixedColoursAreTheirBgrValues)
+{
+    const struct {
+        const char* name;
+        TColor color;
+        QColor expected;
+    } rows[] = {
+        {"clSkyBlue", color::clSkyBlue, QColor(0xA6, 0xCA, 0xF0)},
+        {"clRed", color::clRed, QColor(255, 0, 0)},
+        {"clBlue", color::clBlue, QColor(0, 0, 255)},
+        {"clNavy", color::clNavy, QColor(0, 0, 128)},
+        {"clTeal", color::clTeal, QColor(0, 128, 128)},
+        {"clAqua", color::clAqua, QColor(0, 255, 255)},
+        {"clYellow", color::clYellow, QColor(255, 255, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(toQColor(row.color), row.expected);
+    }
+}
+
+TEST(QtColors, SystemColoursComeFromTheDesktopPalette)
+{
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(toQColor(color::clInfoBk), palette.color(QPalette::Active, QPalette::ToolTipBase));
+    EXPECT_EQ(toQColor(color::clBtnFace), palette.color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(toQColor(color::clHighlight), palette.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(toQColor(color::clBackground).isValid());
+}
+
+TEST(QtColors, ThePanelFontIsTheSansSerifAtElevenPixels)
+{
+    const QFont font = panelFont();
+    EXPECT_EQ(font.pixelSize(), 11);
+    EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+    EXPECT_TRUE(panelFont("MS Sans Serif", -11, true).bold());
+    EXPECT_EQ(panelFont("AngsanaUPC", -17).pixelSize(), 17);
+}
+
+TEST(ImageForm, ThePicturesOpaquePixelsAreTheWindowsShape)
+{
+    QWidget window;
+    window.resize(40, 40);
+    auto* form = new ImageForm(&window);
+    form->move(10, 0);
+    QPixmap picture(20, 20);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.fillRect(10, 0, 10, 20, Qt::blue);  // the right half only
+    }
+    form->setPicture(picture);
+    const QRegion mask = window.mask();
+    EXPECT_TRUE(mask.contains(QPoint(25, 5)));
+    EXPECT_FALSE(mask.contains(QPoint(15, 5)));
+    EXPECT_FALSE(mask.contains(QPoint(35, 5)));
+}
+
+TEST(NotifyIcon, WithoutANotificationAreaItStaysQuiet)
+{
+    // The offscreen platform has no notification area.
+    NotifyIcon icon(QIcon(), QStringLiteral("Dwellpad"));
+    EXPECT_FALSE(icon.isShown());
+    EXPECT_EQ(icon.toolTip(), QStringLiteral("Dwellpad"));
+}
+
+}  // namespace
+}  // namespace dwell

@@ -1,0 +1,316 @@
+// The delay-click binding every panel shares: enter, leave, click and tick on a real panel.
+
+#include "QtTestMain.h"
+
+#include "kit/DwellPanel.h"
+#include "kit/QtMessageSink.h"
+#include "platform/RecordingPlatform.h"
+#include "settings/Settings.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace dwell {
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeDelay(const std::string& path, const std::string& value)
+{
+    std::ofstream(path) << "[Keyboard]\nDelay Click=" << value << "\n";
+}
+
+// A panel with two ordinary buttons, a state-coloured one, the mode box and the stepper.
+class DwellPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
+        settings = std::make_unique<Settings>(path);
+        setErrorSink(&messages);
+        makePanel();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        setErrorSink(nullptr);
+    }
+
+    void makePanel()
+    {
+        panel = std::make_unique<DwellPanel>(QStringLiteral("Test"), QSize(300, 100),
+                                             color::clSkyBlue,
+                                             DwellPanel::WindowKind::ToolNoFocus, settings.get());
+        a = panel->addButton("BtnA", {0, 0, 40, 20}, QStringLiteral("A"), color::clWhite);
+        b = panel->addButton("BtnB", {50, 0, 40, 20}, QStringLiteral("B"), color::clInfoBk);
+        shift = panel->addButton("BtnShift", {100, 0, 40, 20}, QStringLiteral("Shift"), color::clLime);
+        down = panel->addButton("BtnDownTime", {0, 40, 20, 20}, QStringLiteral("<"), color::clYellow);
+        up = panel->addButton("btnUpTime", {60, 40, 20, 20}, QStringLiteral(" >"), color::clYellow);
+        time = new TimePanel(panel.get());
+        box = panel->addModeBox("RadioDelay", {100, 40, 150, 17}, QStringLiteral("Delay Click Mode"));
+
+        panel->bind(a, "kA", color::clWhite, [this] { log += "clickA "; },
+                    DwellPanel::turnRedThen(a, [this] { log += "delayA "; }));
+        panel->bind(b, "kB", color::clInfoBk, [this] { log += "clickB "; },
+                    [this] { log += "delayB "; });
+        panel->bind(shift, "shift", color::clLime, nullptr, [this] { log += "delayShift "; },
+                    DwellPanel::Hover::KeepColor);
+        panel->bindModeBox(box, true);
+        panel->bindStepper(down, time, up);
+        panel->FormShow();
+    }
+
+    // Ticks n times; returns the ticks (1-based) at which the log grew.
+    std::vector<int> tick(int n)
+    {
+        std::vector<int> at;
+        for (int i = 1; i <= n; ++i) {
+            const size_t before = log.size();
+            panel->TimerClickTimer();
+            if (log.size() != before)
+                at.push_back(i);
+        }
+        return at;
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    std::unique_ptr<Settings> settings;
+    RecordingMessages messages;
+    std::unique_ptr<DwellPanel> panel;
+    ShapeButton *a = nullptr, *b = nullptr, *shift = nullptr, *down = nullptr, *up = nullptr;
+    TimePanel* time = nullptr;
+    CheckRadioBox* box = nullptr;
+    std::string log;
+};
+
+TEST_F(DwellPanelTest, RestingFiveSecondsActsAtTheFifthTickAndEveryFiveAfter)
+{
+    emit a->entered();
+    EXPECT_EQ(tick(15), (std::vector<int>{5, 10, 15}));
+    EXPECT_EQ(log, "delayA delayA delayA ");
+}
+
+TEST_F(DwellPanelTest, LeavingBeforeTheDelayActivatesNothing)
+{
+    emit a->entered();
+    tick(4);
+    emit a->left();
+    EXPECT_TRUE(tick(10).empty());
+    // Re-entering starts the full delay again.
+    emit a->entered();
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+}
+
+TEST_F(DwellPanelTest, EnterPaintsAndStartsTheTimerLeaveRestoresAndStopsIt)
+{
+    EXPECT_FALSE(panel->timerClick()->isActive());
+    EXPECT_EQ(panel->timerClick()->interval(), 1000);
+    EXPECT_EQ(panel->timerClick()->timerType(), Qt::PreciseTimer);
+    emit a->entered();
+    EXPECT_EQ(a->color(), color::clYellow);
+    EXPECT_TRUE(panel->timerClick()->isActive());
+    EXPECT_EQ(panel->delayClick().hoverTag(), "kA");
+    tick(5);
+    EXPECT_EQ(a->color(), color::clRed);  // red stays while the pointer does
+    emit a->left();
+    EXPECT_EQ(a->color(), color::clWhite);
+    EXPECT_FALSE(panel->timerClick()->isActive());
+    EXPECT_EQ(panel->delayClick().hoverTag(), "");
+}
+
+TEST_F(DwellPanelTest, AStateColouredButtonKeepsItsColourOnEnterAndLeave)
+{
+    shift->setColor(color::clRed);
+    emit shift->entered();
+    EXPECT_EQ(shift->color(), color::clRed);
+    emit shift->left();
+    EXPECT_EQ(shift->color(), color::clRed);
+}
+
+TEST_F(DwellPanelTest, AClickActsAtOnceAndDoesNotRestartTheCountdown)
+{
+    emit b->entered();
+    tick(3);
+    emit b->clicked();
+    EXPECT_EQ(log, "clickB ");
+    EXPECT_EQ(tick(2), std::vector<int>{2});
+    EXPECT_EQ(log, "clickB delayB ");
+}
+
+TEST_F(DwellPanelTest, AnUncheckedModeBoxStopsTheCountdownWhereItIs)
+{
+    box->setChecked(false);
+    emit b->entered();
+    EXPECT_EQ(b->color(), color::clYellow);  // hovering still paints
+    EXPECT_TRUE(tick(12).empty());
+    EXPECT_EQ(panel->delayClick().countdown(), 5);
+    box->setChecked(true);
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+}
+
+TEST_F(DwellPanelTest, RestingOnTheModeBoxUnchecksItAndNeverChecksItAgain)
+{
+    emit box->entered();
+    tick(5);
+    EXPECT_FALSE(box->checked());
+    tick(20);
+    EXPECT_FALSE(box->checked());
+}
+
+TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)
+{
+    ShapeButton* twin = panel->addButton("BtnA2", {0, 70, 40, 20}, QStringLiteral("A"), color::clWhite);
+    panel->bind(twin, "kA", color::clWhite, nullptr, [this] { log += "twin "; });
+    emit twin->entered();
+    tick(5);
+    EXPECT_EQ(log, "delayA ");
+}
+
+struct StepperCase {
+    const char* name;
+    std::string fileValue;  // empty: no file
+    bool upward;
+    bool byDelay;
+    int expectedDelay;      // DelaySeconds afterwards
+    bool written;
+    TColor colourAfter;     // the stepper button's colour, still hovered
+};
+
+void PrintTo(const StepperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StepperTest : public DwellPanelTest, public ::testing::WithParamInterface<StepperCase> {};
+
+TEST_P(StepperTest, StepsWithinOneToTenAndWritesTheFileAtOnce)
+{
+    const StepperCase& c = GetParam();
+    if (!c.fileValue.empty())
+        writeDelay(path, c.fileValue);
+    panel->FormShow();
+    const std::string before = readFile(path);
+    ShapeButton* button = c.upward ? up : down;
+    emit button->entered();
+    EXPECT_EQ(button->color(), color::clAqua);
+    if (c.byDelay) {
+        // With a hand-edited 0 the first tick acts; otherwise the countdown runs out.
+        for (int i = 0; i < 10 && panel->delayClick().countdown() > 1; ++i)
+            panel->TimerClickTimer();
+        panel->TimerClickTimer();
+    } else {
+        emit button->clicked();
+    }
+    EXPECT_EQ(panel->delayClick().delaySeconds(), c.expectedDelay);
+    EXPECT_EQ(time->text().toInt(), c.written ? c.expectedDelay : time->text().toInt());
+    if (c.written)
+        EXPECT_NE(readFile(path).find("Delay Click=" + std::to_string(c.expectedDelay)),
+                  std::string::npos)
+            << readFile(path);
+    else
+        EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(button->color(), c.colourAfter);
+    emit button->left();
+    EXPECT_EQ(button->color(), color::clYellow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DelayStepper, StepperTest,
+    ::testing::Values(
+        StepperCase{"DownByClickFromDefault", "", false, false, 4, true, color::clAqua},
+        StepperCase{"UpByClickFromDefault", "", true, false, 6, true, color::clAqua},
+        StepperCase{"DownByClickAtOneDoesNothing", "1", false, false, 1, false, color::clAqua},
+        StepperCase{"UpByClickAtTenDoesNothing", "10", true, false, 10, false, color::clAqua},
+        StepperCase{"DownByDelayTurnsRed", "3", false, true, 2, true, color::clRed},
+        StepperCase{"DownByDelayAtOneStaysAqua", "1", false, true, 1, false, color::clAqua},
+        StepperCase{"UpByDelayAtTenStaysAqua", "10", true, true, 10, false, color::clAqua},
+        StepperCase{"UpFromHandEditedZeroGoesToOne", "0", true, false, 1, true, color::clAqua},
+        StepperCase{"UpFromHandEditedTwentyFiveDoesNothing", "25", true, false, 25, false, color::clAqua},
+        StepperCase{"DownFromHandEditedTwentyFiveGoesTo24", "25", false, false, 24, true, color::clAqua}),
+    [](const ::testing::TestParamInfo<StepperCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DwellPanelTest, AHandEditedZeroActsAtEveryTick)
+{
+    writeDelay(path, "0");
+    panel->FormShow();
+    emit a->entered();
+    EXPECT_EQ(tick(3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(DwellPanelTest, ADelayChangedInTheFileReachesTheCountdownAtTheNextActivation)
+{
+    emit a->entered();
+    writeDelay(path, "2");
+    // The running countdown was set from 5; after that activation the file's 2 counts.
+    EXPECT_EQ(tick(9), (std::vector<int>{5, 7, 9}));
+}
+
+TEST_F(DwellPanelTest, ShowReadsTheDelayAndShowsItOnTheStepper)
+{
+    writeDelay(path, "7");
+    panel->show();
+    EXPECT_EQ(time->text(), QStringLiteral("7"));
+    EXPECT_EQ(panel->delayClick().countdown(), 7);
+    panel->hide();
+}
+
+TEST_F(DwellPanelTest, ARefusedWriteShowsTheErrorBoxAndThePanelGoesOn)
+{
+    // A folder that is a regular file cannot hold the settings file, even for root.
+    const std::string blocker = dir.filePath(QStringLiteral("blocker")).toStdString();
+    std::ofstream(blocker) << "x";
+    panel.reset();
+    settings = std::make_unique<Settings>(blocker + "/setting.ini");
+    makePanel();
+
+    emit up->clicked();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "Dwellpad: Unable to write to " + blocker + "/setting.ini.");
+    // The value had changed before the write failed.
+    EXPECT_EQ(time->text(), QStringLiteral("6"));
+    // The countdown starts from the panel's copy (6); the ticks then read the default 5.
+    emit a->entered();
+    EXPECT_EQ(tick(11), (std::vector<int>{6, 11}));
+}
+
+TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
+{
+    const struct {
+        const char* name;
+        DwellPanel::WindowKind kind;
+        bool onTop;
+        bool acceptsFocus;
+        bool tool;
+    } rows[] = {
+        {"ToolNoFocus", DwellPanel::WindowKind::ToolNoFocus, true, false, true},
+        {"TakesFocus", DwellPanel::WindowKind::TakesFocus, true, true, true},
+        {"Ordinary", DwellPanel::WindowKind::Ordinary, false, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DwellPanel p(QStringLiteral("K"), {50, 50}, color::clWhite, row.kind, settings.get());
+        const Qt::WindowFlags f = p.windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), row.onTop);
+        EXPECT_EQ(!f.testFlag(Qt::WindowDoesNotAcceptFocus), row.acceptsFocus);
+        EXPECT_EQ(p.testAttribute(Qt::WA_ShowWithoutActivating), !row.acceptsFocus);
+        EXPECT_EQ((f & Qt::WindowType_Mask) == Qt::Tool, row.tool);
+        EXPECT_EQ(p.size(), QSize(50, 50));
+    }
+}
+
+}  // namespace
+}  // namespace dwell
