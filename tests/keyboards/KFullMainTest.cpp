@@ -1,0 +1,678 @@
+// The full keyboard built for real (offscreen), driven by enter, click, leave and tick, with
+// what it sends read from a RecordingPlatform.
+
+#include "../kit/QtTestMain.h"
+
+#include "keyboards/KFullMain.h"
+#include "keyboards/KeyPictures.h"
+#include "kit/FadingLabel.h"
+#include "kit/QtMessageSink.h"
+#include "platform/RecordingPlatform.h"
+#include "platform/UsKeyboard.h"
+#include "settings/Settings.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dwell {
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::string hex2(unsigned v)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%02x", v & 0xffu);
+    return buffer;
+}
+
+// A key tapped: its down and up events as the record writes them.
+Events tap(unsigned vk, unsigned scan, bool extended = false)
+{
+    return {"keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "1" : "0") + ")",
+            "keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "3" : "2") + ")"};
+}
+
+Events operator+(Events a, const Events& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Events withCtrl(const Events& inner)
+{
+    return Events{"keybd_event(0x11,0x1d,0)"} + inner + Events{"keybd_event(0x11,0x1d,2)"};
+}
+
+// A RecordingPlatform that also notes a watched button's colour at each key-down, so that
+// the order of paint and press can be read.
+class PaintWatchingPlatform : public RecordingPlatform {
+public:
+    const ShapeButton* watched = nullptr;
+    std::vector<TColor> coloursAtPress;
+    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override
+    {
+        if (watched && !(flags & KEYEVENTF_KEYUP))
+            coloursAtPress.push_back(watched->color());
+        RecordingPlatform::keybd_event(vk, scan, flags);
+    }
+};
+
+class KFullTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
+        writeDelay(1);
+        settings = std::make_unique<Settings>(path);
+        setErrorSink(&errors);
+        panel = std::make_unique<TFormKFull>(platform, messages, [this] { ++webOpenerShown; },
+                                             settings.get());
+        panel->FormShow();
+        platform.clear();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        setErrorSink(nullptr);
+    }
+
+    void writeDelay(int seconds) { std::ofstream(path) << "[Keyboard]\nDelay Click=" << seconds << "\n"; }
+
+    ShapeButton* button(const std::string& name)
+    {
+        ShapeButton* b = panel->button(name.c_str());
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    void enter(ShapeButton* b) { emit b->entered(); }
+    void leave(ShapeButton* b) { emit b->left(); }
+    // A click with the pointer resting on the button, as a real click comes.
+    void click(const std::string& name)
+    {
+        ShapeButton* b = button(name);
+        enter(b);
+        emit b->clicked();
+        leave(b);
+    }
+    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
+    void restUntilActed(ShapeButton* b)
+    {
+        enter(b);
+        panel->TimerClickTimer();
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    std::unique_ptr<Settings> settings;
+    PaintWatchingPlatform platform;
+    RecordingMessages messages;
+    RecordingMessages errors;
+    int webOpenerShown = 0;
+    std::unique_ptr<TFormKFull> panel;
+};
+
+// --- The key table, row by row ---------------------------------------------------------------
+
+struct KeyCase {
+    std::string name;
+    std::string tag;
+    TColor resting;
+    Events events;        // what one activation sends, by click and by delay click alike
+    TColor afterClick;    // the colour right after a click (the pointer still on the key)
+    TColor afterDelay;    // the colour right after a delay-click activation
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr TColor Y = color::clYellow, R = color::clRed;
+
+// Btn0..Btn47 press these scan codes: Btn0 the Esc key, Btn36 and Btn47 both backslash.
+int charKeyScan(int n)
+{
+    if (n == 0)
+        return 1;
+    if (n <= 12)
+        return n + 1;
+    if (n <= 24)
+        return n + 3;
+    if (n <= 35)
+        return n + 5;
+    if (n == 36 || n == 47)
+        return 43;
+    return n + 7;
+}
+
+std::vector<KeyCase> keyCases()
+{
+    std::vector<KeyCase> cases;
+    for (int n = 0; n < 48; ++n) {
+        const int scan = charKeyScan(n);
+        cases.push_back({"Btn" + std::to_string(n), "k" + std::to_string(n), color::clWhite,
+                         tap(usScanToVk(scan), scan), R, R});
+    }
+    const std::vector<KeyCase> others = {
+        {"BtnSpc", "SPCBAR", color::clInfoBk, tap(0x20, 57), Y, R},
+        {"BtnBackspc", "Backspace", color::clLime, tap(0x08, 14), R, R},
+        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), R, R},
+        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), R, R},
+        {"BtnTab", "Tab", color::clLime, tap(0x09, 0x0f), R, R},
+        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), color::clNavy, color::clNavy},
+        {"BtnPrtsc", "PrtScn", color::clLime, tap(0x2a, usVkToScan(0x2a)), R, R},
+        {"BtnScroll", "Scroll", color::clLime, tap(0x91, 0x46), R, R},
+        {"BtnInsert", "Insert", color::clLime, tap(0x2d, 0x52, true), R, R},
+        {"BtnDel", "Delete", color::clLime, tap(0x2e, 0x53, true), R, R},
+        {"BtnHome", "Home", color::clLime, tap(0x24, 0x47, true), R, R},
+        {"btnEnd", "End", color::clLime, tap(0x23, 0x4f, true), R, R},
+        {"BtnPgup", "PgUp", color::clLime, tap(0x21, 0x49, true), R, R},
+        {"BtnPgdn", "PgDn", color::clLime, tap(0x22, 0x51, true), R, R},
+        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), R, R},
+        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), R, R},
+        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), R, R},
+        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), R, R},
+        // Num Lock toggles the real lock state (off at the start of each case).
+        {"BtnNumLock", "Num", color::clLime, {"SetKeyToggled(0x90,1)"}, R, R},
+        {"BtnpadDiv", "pDiv", color::clWhite, tap(0xbf, 0x35), R, R},
+        {"BtnpadMultiply", "pMultiply", color::clWhite,
+         Events{"keybd_event(0x10,0x2a,0)"} + tap(0x38, 0x09) + Events{"keybd_event(0x10,0x2a,2)"}, R, R},
+        {"BtnpadMinus", "pMinus", color::clWhite, tap(0x6d, 74), R, R},
+        {"Btnpadequal", "pEqual", color::clWhite, tap(0x6b, 78), R, R},
+        {"BtnPaddot", "pDot", color::clWhite, tap(0xbe, 0x34), R, R},
+        {"BtnStartmenu", "startmenu", color::clLime, withCtrl(tap(0x1b, 0x01)), Y, R},
+        {"BtnCopy", "copy", color::clSkyBlue, withCtrl(tap(0x43, 0x2e)), Y, R},
+        {"BtnCut", "cut", color::clSkyBlue, withCtrl(tap(0x58, 0x2d)), Y, R},
+        {"BtnPate", "pate", color::clSkyBlue, withCtrl(tap(0x56, 0x2f)), Y, R},
+        // The modifiers keep their colour on entering; their toggle paints them.
+        {"BtnCaplock", "CAPSLOCK", color::clLime, tap(0x14, 0x3a), R, R},
+        {"BtnSHift", "shift", color::clLime, {"keybd_event(0x10,0x10,0)"}, R, R},
+        {"BtnCtrlL", "ctrl", color::clLime, {"keybd_event(0x11,0x11,0)"}, R, R},
+        {"BtnCtrlR", "ctrl", color::clLime, {"keybd_event(0x11,0x11,0)"}, R, R},
+        {"BtnALTL", "alt", color::clLime, {"keybd_event(0x12,0x12,0)"}, R, R},
+        {"BtnaltR", "alt", color::clLime, {"keybd_event(0x12,0x12,0)"}, R, R},
+    };
+    for (int f = 1; f <= 12; ++f) {
+        const unsigned scans[] = {0x3b, 0x3c, 0x3d, 0x3e, 0x3f, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
+        cases.push_back({(f == 1 ? "btnF" : "BtnF") + std::to_string(f), "F" + std::to_string(f),
+                         color::clLime, tap(0x6f + f, scans[f - 1]), R, R});
+    }
+    for (int d = 0; d <= 9; ++d)
+        cases.push_back({"Btnpad" + std::to_string(d), "p" + std::to_string(d), color::clWhite,
+                         tap(0x60 + d, 0), R, R});
+    cases.insert(cases.end(), others.begin(), others.end());
+    return cases;
+}
+
+class KFullKeyTable : public KFullTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KFullKeyTable, RestsInItsColourAndCarriesItsTag)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    EXPECT_EQ(b->color(), c.resting);
+    EXPECT_EQ(panel->tagOf(b), c.tag);
+}
+
+TEST_P(KFullKeyTable, AClickSendsTheKeyAndPaintsAsTheTableSays)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    enter(b);
+    emit b->clicked();
+    // No focus return: the panel never had the focus, so no window is searched and no
+    // Alt+Tab goes out before the key.
+    EXPECT_EQ(platform.calls(), c.events);
+    EXPECT_EQ(b->color(), c.afterClick);
+}
+
+TEST_P(KFullKeyTable, ADelayClickSendsTheSameKeyAndPaints)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    restUntilActed(b);
+    EXPECT_EQ(platform.calls(), c.events);
+    EXPECT_EQ(b->color(), c.afterDelay);
+}
+
+TEST_P(KFullKeyTable, LeavingRestoresTheRestingColourUnlessItShowsALatch)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    restUntilActed(b);
+    leave(b);
+    const bool latch = c.tag == "shift" || c.tag == "ctrl" || c.tag == "alt";
+    EXPECT_EQ(b->color(), latch ? color::clRed : c.resting);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, KFullKeyTable, ::testing::ValuesIn(keyCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Order of colour and press -------------------------------------------------------------
+
+struct PaintOrderCase {
+    const char* name;
+    TColor atClickPress;  // the key's colour when a click sends its key-down
+    TColor atDelayPress;  // the same on a delay click
+};
+
+void PrintTo(const PaintOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class KFullPaintOrder : public KFullTest, public ::testing::WithParamInterface<PaintOrderCase> {};
+
+// On a click a character key presses first and turns red after; on a delay click it turns
+// red first. Backspace turns red first both ways; Space, Start menu and Copy are not painted
+// on a click at all.
+TEST_P(KFullPaintOrder, TheKeyShowsTheTablesColourWhenItsKeyGoesDown)
+{
+    const PaintOrderCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    platform.watched = b;
+    enter(b);
+    emit b->clicked();
+    leave(b);
+    restUntilActed(b);
+    ASSERT_GE(platform.coloursAtPress.size(), 2u);
+    EXPECT_EQ(platform.coloursAtPress.front(), c.atClickPress);
+    EXPECT_EQ(platform.coloursAtPress.back(), c.atDelayPress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KFullPaintOrder,
+    ::testing::Values(PaintOrderCase{"Btn25", Y, R}, PaintOrderCase{"Btn0", Y, R},
+                      PaintOrderCase{"BtnBackspc", R, R}, PaintOrderCase{"BtnSpc", Y, R},
+                      PaintOrderCase{"BtnESC", color::clNavy, color::clNavy},
+                      PaintOrderCase{"BtnStartmenu", Y, R}, PaintOrderCase{"BtnCopy", Y, R},
+                      PaintOrderCase{"Btnpad5", R, R}, PaintOrderCase{"BtnpadMinus", R, R},
+                      PaintOrderCase{"BtnHome", R, R}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Latches ------------------------------------------------------------------------------------
+
+TEST_F(KFullTest, ShiftLatchedTypesACapitalAndItsSecondActivationReleasesIt)
+{
+    click("BtnSHift");
+    EXPECT_EQ(button("BtnSHift")->color(), color::clRed);
+    EXPECT_TRUE(panel->latches().ShiftLatched);
+    click("Btn25");
+    click("BtnSHift");
+    EXPECT_EQ(platform.keyEvents(),
+              Events{"keybd_event(0x10,0x10,0)"} + tap(0x41, 30) + Events{"keybd_event(0x10,0x10,2)"});
+    EXPECT_EQ(button("BtnSHift")->color(), color::clLime);
+    EXPECT_FALSE(panel->latches().ShiftLatched);
+    EXPECT_TRUE(platform.heldKeys().empty());
+}
+
+TEST_F(KFullTest, EitherButtonOfAModifierTogglesTheOneLatchAndPaintsBoth)
+{
+    struct Pair {
+        const char* left;
+        const char* right;
+        const char* vk;
+    };
+    for (const Pair& p : {Pair{"BtnCtrlL", "BtnCtrlR", "0x11"}, Pair{"BtnALTL", "BtnaltR", "0x12"}}) {
+        SCOPED_TRACE(p.left);
+        platform.clear();
+        click(p.left);
+        EXPECT_EQ(button(p.left)->color(), color::clRed);
+        EXPECT_EQ(button(p.right)->color(), color::clRed);
+        click(p.right);
+        EXPECT_EQ(button(p.left)->color(), color::clLime);
+        EXPECT_EQ(button(p.right)->color(), color::clLime);
+        const std::string vk = p.vk;
+        EXPECT_EQ(platform.keyEvents(), (Events{"keybd_event(" + vk + "," + vk + ",0)",
+                                                "keybd_event(" + vk + "," + vk + ",2)"}));
+    }
+}
+
+TEST_F(KFullTest, CapsLockSendsTheSameTapBothWaysAndOnlyItsColourTellsThemApart)
+{
+    click("BtnCaplock");
+    EXPECT_TRUE(panel->latches().CapsLatched);
+    // Leaving repaints it lime although the latch stays set.
+    EXPECT_EQ(button("BtnCaplock")->color(), color::clLime);
+    ShapeButton* caps = button("BtnCaplock");
+    enter(caps);
+    emit caps->clicked();
+    EXPECT_EQ(caps->color(), color::clLime);
+    EXPECT_FALSE(panel->latches().CapsLatched);
+    EXPECT_EQ(platform.keyEvents(), tap(0x14, 0x3a) + tap(0x14, 0x3a));
+}
+
+TEST_F(KFullTest, HidingAndShowingKeepsALatchedShiftDownAndRed)
+{
+    click("BtnSHift");
+    panel->hide();
+    panel->show();
+    EXPECT_TRUE(panel->latches().ShiftLatched);
+    EXPECT_EQ(button("BtnSHift")->color(), color::clRed);
+    EXPECT_EQ(platform.heldKeys(), std::vector<uint8_t>{0x10});
+    panel->hide();
+}
+
+TEST_F(KFullTest, RestingOnAKeyRepeatsItOncePerDelayAndStopsWhenThePointerLeaves)
+{
+    writeDelay(2);
+    panel->FormShow();
+    ShapeButton* b = button("Btn25");
+    enter(b);
+    for (int tick = 0; tick < 4; ++tick)
+        panel->TimerClickTimer();
+    leave(b);
+    panel->TimerClickTimer();
+    EXPECT_EQ(platform.keyEvents(), tap(0x41, 30) + tap(0x41, 30));
+}
+
+// --- EN/TH ------------------------------------------------------------------------------------
+
+TEST_F(KFullTest, EnThAlternatesBetweenUsEnglishAndThai)
+{
+    platform.layouts = {kLayoutUsEnglish, kLayoutThai};
+    platform.activeLayout = 0;
+    click("BtnChangeFont");
+    EXPECT_EQ(platform.GetKeyboardLayoutName(), kLayoutThai);
+    EXPECT_EQ(panel->LanguageLetter(), "T");
+    click("BtnChangeFont");
+    EXPECT_EQ(platform.GetKeyboardLayoutName(), kLayoutUsEnglish);
+    EXPECT_EQ(panel->LanguageLetter(), "E");
+    EXPECT_EQ(platform.calls(), (Events{"ActivateKeyboardLayout(1,8)", "ActivateKeyboardLayout(1,8)"}));
+}
+
+TEST_F(KFullTest, ShowingThePanelAsksForUsEnglishAndTheNextEnThForThai)
+{
+    platform.layouts = {kLayoutUsEnglish, kLayoutThai};
+    platform.activeLayout = 1;
+    click("BtnChangeFont");  // "E" -> "T": asks for Thai, which is already active
+    EXPECT_EQ(panel->LanguageLetter(), "T");
+    EXPECT_EQ(platform.activeLayout, 1u);
+    panel->FormShow();
+    EXPECT_EQ(panel->LanguageLetter(), "E");
+    EXPECT_EQ(platform.GetKeyboardLayoutName(), kLayoutUsEnglish);
+    restUntilActed(button("BtnChangeFont"));
+    EXPECT_EQ(platform.GetKeyboardLayoutName(), kLayoutThai);
+    EXPECT_EQ(button("BtnChangeFont")->color(), color::clRed);
+}
+
+TEST_F(KFullTest, TheLetterFlipsEvenWhenNoLayoutChanges)
+{
+    platform.layouts = {"00000407"};  // neither English nor Thai
+    click("BtnChangeFont");
+    click("BtnChangeFont");
+    click("BtnChangeFont");
+    EXPECT_EQ(panel->LanguageLetter(), "T");
+    EXPECT_TRUE(platform.calls().empty());
+}
+
+// --- Roll, close, web-site opener -----------------------------------------------------------
+
+TEST_F(KFullTest, RollingUpLeavesTheTopStripAtTheBottomAndRollingDownIs217High)
+{
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    ShapeButton* roll = button("BtnRoll");
+    click("BtnRoll");
+    EXPECT_EQ(roll->caption(), "RollUp");
+    EXPECT_EQ(panel->geometry(), QRect(0, screenHeight - 45, 791, 20));
+    restUntilActed(roll);
+    EXPECT_EQ(roll->caption(), "RollDown");
+    EXPECT_EQ(roll->color(), color::clRed);
+    EXPECT_EQ(panel->geometry(), QRect(0, screenHeight - 207, 791, 217));
+    // Showing again changes neither the roll state nor the place.
+    panel->FormShow();
+    EXPECT_EQ(panel->geometry(), QRect(0, screenHeight - 207, 791, 217));
+}
+
+TEST_F(KFullTest, AnUnknownRollCaptionDoesNothing)
+{
+    button("BtnRoll")->setCaption("Rolled");
+    const QRect before = panel->geometry();
+    click("BtnRoll");
+    EXPECT_EQ(panel->geometry(), before);
+}
+
+TEST_F(KFullTest, CloseHidesThePanelAndOnlyTheDelayClickPaintsItRed)
+{
+    panel->show();
+    click("BtnClose");
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(button("BtnClose")->color(), color::clAqua);
+    panel->show();
+    restUntilActed(button("BtnClose"));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(button("BtnClose")->color(), color::clRed);
+}
+
+TEST_F(KFullTest, WwwShowsTheWebSiteOpenerByClickAndByDelayClick)
+{
+    click("BtnWWW");
+    EXPECT_EQ(webOpenerShown, 1);
+    EXPECT_EQ(button("BtnWWW")->color(), color::clSkyBlue);
+    restUntilActed(button("BtnWWW"));
+    EXPECT_EQ(webOpenerShown, 2);
+    EXPECT_EQ(button("BtnWWW")->color(), color::clRed);
+    EXPECT_TRUE(platform.calls().empty());
+}
+
+// --- Stepper and "Delay Click Mode" --------------------------------------------------------
+
+TEST_F(KFullTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
+{
+    RecordingPlatform other;
+    RecordingMessages otherMessages;
+    TFormKFull fresh(other, otherMessages, {}, settings.get());
+    EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
+
+    writeDelay(9);
+    panel->FormShow();
+    EXPECT_EQ(panel->timePanel()->text(), "9");
+    click("btnUpTime");
+    EXPECT_EQ(panel->timePanel()->text(), "10");
+    EXPECT_EQ(settings->readInteger("Keyboard", "Delay Click", 0), 10);
+    click("btnUpTime");
+    EXPECT_EQ(panel->timePanel()->text(), "10");
+    click("BtnDownTime");
+    EXPECT_EQ(settings->readInteger("Keyboard", "Delay Click", 0), 9);
+    EXPECT_EQ(button("BtnDownTime")->color(), color::clYellow);
+}
+
+TEST_F(KFullTest, RestingOnTheModeBoxSwitchesTheDelayClickOffAndAClickSwitchesItOn)
+{
+    CheckRadioBox* box = panel->modeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), "RadioDelay");
+    EXPECT_TRUE(box->checked());
+    emit box->entered();
+    panel->TimerClickTimer();
+    EXPECT_FALSE(box->checked());
+    panel->TimerClickTimer();
+    EXPECT_FALSE(box->checked()) << "hovering never checks it again";
+    emit box->left();
+
+    ShapeButton* a = button("Btn25");
+    restUntilActed(a);
+    EXPECT_EQ(a->color(), color::clYellow);
+    EXPECT_TRUE(platform.calls().empty());
+    emit a->clicked();
+    EXPECT_EQ(platform.keyEvents(), tap(0x41, 30));
+}
+
+// --- The panel itself ----------------------------------------------------------------------
+
+TEST_F(KFullTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
+{
+    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(panel->windowTitle(), "FormKeyFull");
+    EXPECT_EQ(panel->geometry(), QRect(-2, 364, 791, 208));
+    EXPECT_EQ(panel->formColor(), color::clSkyBlue);
+}
+
+struct Place {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    ShapeButton::Shape shape;
+    ShapeButton::ShadeStyle shade;
+};
+
+TEST_F(KFullTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
+{
+    using S = ShapeButton;
+    const Place places[] = {
+        {"BtnRoll", {728, 2, 59, 17}, "RollDown", S::Rectangle, S::Highlight},
+        {"BtnESC", {8, 22, 33, 23}, "Esc", S::RoundRect, S::Highlight},
+        {"BtnChangeFont", {43, 22, 41, 23}, "EN/TH", S::RoundRect, S::Highlight},
+        {"btnF1", {88, 23, 29, 22}, "F1", S::Ellipse, S::Raised},
+        {"BtnF4", {188, 23, 29, 22}, "F4", S::Ellipse, S::Raised},
+        {"BtnF5", {237, 23, 29, 22}, "F5", S::Ellipse, S::Raised},
+        {"BtnF12", {488, 23, 29, 22}, "F12", S::Ellipse, S::Raised},
+        {"BtnCopy", {528, 25, 33, 18}, "Copy", S::RoundRect, S::Raised},
+        {"BtnPate", {597, 25, 33, 18}, "Pate", S::RoundRect, S::Raised},
+        {"BtnDownTime", {648, 24, 17, 17}, "<", S::RoundRect, S::Highlight},
+        {"btnUpTime", {688, 24, 17, 17}, " >", S::RoundRect, S::Highlight},
+        {"Btn0", {8, 51, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"Btn12", {392, 51, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"Btn13", {56, 83, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"Btn25", {80, 115, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"Btn36", {56, 147, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"Btn47", {408, 147, 33, 30}, "", S::RoundRect, S::Highlight},
+        {"BtnBackspc", {424, 51, 89, 30}, "Backspace", S::RoundRect, S::Highlight},
+        {"BtnTab", {8, 83, 49, 30}, "TAB", S::RoundRect, S::Highlight},
+        {"BtnEnter", {448, 83, 65, 94}, "Enter", S::RoundRect, S::Highlight},
+        {"BtnCaplock", {8, 115, 73, 30}, "Caplock", S::RoundRect, S::Highlight},
+        {"BtnSHift", {8, 147, 49, 31}, "Shift", S::RoundRect, S::Highlight},
+        {"BtnCtrlL", {8, 184, 49, 20}, "Ctrl", S::RoundRect, S::Highlight},
+        {"BtnStartmenu", {56, 184, 65, 20}, "Start Menu", S::RoundRect, S::Highlight},
+        {"BtnALTL", {120, 184, 41, 20}, "Alt", S::RoundRect, S::Highlight},
+        {"BtnSpc", {160, 184, 217, 20}, "Space Bar", S::RoundRect, S::Highlight},
+        {"BtnaltR", {376, 184, 41, 20}, "Alt", S::RoundRect, S::Highlight},
+        {"BtnWWW", {418, 185, 45, 18}, "WWW", S::RoundRect, S::Raised},
+        {"BtnCtrlR", {464, 184, 49, 20}, "Ctrl", S::RoundRect, S::Highlight},
+        {"BtnPrtsc", {528, 48, 41, 23}, "PrtScn", S::RoundRect, S::Highlight},
+        {"BtnScroll", {584, 48, 41, 23}, "Scroll", S::RoundRect, S::Highlight},
+        {"BtnInsert", {528, 72, 41, 23}, "Insert", S::RoundRect, S::Highlight},
+        {"BtnHome", {584, 72, 41, 23}, "Home", S::RoundRect, S::Highlight},
+        {"BtnDel", {528, 96, 41, 23}, "Delete", S::RoundRect, S::Highlight},
+        {"btnEnd", {584, 96, 41, 23}, "End", S::RoundRect, S::Highlight},
+        {"BtnPgup", {528, 120, 41, 23}, "PgUp", S::RoundRect, S::Highlight},
+        {"BtnPgdn", {584, 120, 41, 23}, "PgDn", S::RoundRect, S::Highlight},
+        {"BtnUp", {560, 152, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnLeft", {528, 176, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnDown", {560, 176, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnRight", {592, 176, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnNumLock", {648, 48, 33, 25}, "Num", S::Ellipse, S::Highlight},
+        {"BtnpadDiv", {680, 48, 33, 25}, "/", S::Ellipse, S::Highlight},
+        {"BtnpadMultiply", {712, 48, 33, 25}, "*", S::Ellipse, S::Highlight},
+        {"BtnpadMinus", {744, 48, 33, 25}, "-", S::Ellipse, S::Highlight},
+        {"Btnpad7", {648, 72, 33, 25}, "7", S::Ellipse, S::Highlight},
+        {"Btnpadequal", {744, 72, 33, 49}, "+", S::Ellipse, S::Highlight},
+        {"Btnpad5", {680, 96, 33, 25}, "5", S::Ellipse, S::Highlight},
+        {"Btnpad3", {712, 120, 33, 25}, "3", S::Ellipse, S::Highlight},
+        {"BtnEnterPad", {744, 120, 33, 41}, "Enter", S::Ellipse, S::Highlight},
+        {"Btnpad0", {648, 144, 65, 17}, "0", S::Ellipse, S::Highlight},
+        {"BtnPaddot", {712, 144, 33, 17}, ".", S::Ellipse, S::Highlight},
+        {"BtnClose", {680, 168, 57, 17}, "ปิด", S::RoundRect, S::Highlight},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        ShapeButton* b = button(p.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->geometry(), p.geometry);
+        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(b->shape(), p.shape);
+        EXPECT_EQ(b->shadeStyle(), p.shade);
+    }
+    EXPECT_EQ(button("BtnPrtsc")->toolTip(), "Print Screen");
+    EXPECT_EQ(button("BtnScroll")->toolTip(), "Scroll Lock");
+    EXPECT_EQ(button("BtnNumLock")->toolTip(), "Num Lock");
+    EXPECT_EQ(panel->modeBox()->geometry(), QRect(656, 184, 129, 17));
+    EXPECT_EQ(panel->modeBox()->caption(), "Delay Click Mode");
+    EXPECT_EQ(panel->labelHead()->text(), "NORMAL KEYBOARD");
+    EXPECT_EQ(panel->labelHead()->geometry(), QRect(352, 4, 108, 14));
+}
+
+// --- Key pictures -------------------------------------------------------------------------
+
+// Each picture shows the legends of the key its scan code presses: the US characters on the
+// left, the Thai Kedmanee characters of the same key on the right (Btn0 shows the grave key
+// but presses Esc).
+TEST(KFullKeyPictures, LegendsAreThoseOfTheKeyThePressSends)
+{
+    for (int n = 1; n < 48; ++n) {
+        SCOPED_TRACE("Btn" + std::to_string(n));
+        const kfull::CharKey& key = kfull::kCharKeys[n];
+        const unsigned vk = usScanToVk(key.scan);
+        const auto first = [](const char* utf8) { return QString::fromUtf8(utf8).toUcs4().value(0); };
+        const KeyLegends& l = key.legends;
+        if (*l.enLower) {
+            EXPECT_EQ(usVkKeyScan(first(l.enUpper)), 0x100 | vk);
+            EXPECT_EQ(usVkKeyScan(first(l.enLower)), vk);
+        } else {
+            EXPECT_EQ(usVkKeyScan(first(l.enUpper)), 0x100 | vk) << "a capital letter";
+        }
+        if (n == 36 || n == 47) {
+            EXPECT_STREQ(l.thUpper, "");
+            EXPECT_STREQ(l.thLower, "");
+            continue;
+        }
+        EXPECT_EQ(thaiKedmaneeVkKeyScan(first(l.thUpper)), 0x100 | vk);
+        EXPECT_EQ(thaiKedmaneeVkKeyScan(first(l.thLower)), vk);
+    }
+    EXPECT_STREQ(kfull::kCharKeys[0].legends.enUpper, "~");
+    EXPECT_STREQ(kfull::kCharKeys[0].legends.enLower, "`");
+    EXPECT_STREQ(kfull::kCharKeys[0].legends.thUpper, "");
+}
+
+// Ink in a column range of the picture: the count of pixels that are not transparent.
+int inkIn(const QImage& image, int fromX, int toX)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            ink += qAlpha(image.pixel(x, y)) > 64;
+    return ink;
+}
+
+TEST(KFullKeyPictures, EveryLegendLeavesInkOnItsHalf)
+{
+    // A Thai mark drawn without a base, or a missing font, would leave a half empty.
+    for (int n = 0; n < 48; ++n) {
+        SCOPED_TRACE("Btn" + std::to_string(n));
+        const KeyLegends& l = kfull::kCharKeys[n].legends;
+        const QImage whole = drawKeyPicture(l).toImage();
+        const int w = whole.width();
+        const bool thai = *l.thUpper != '\0';
+        if (!thai) {
+            EXPECT_GT(inkIn(whole, 0, w), 10);
+            continue;
+        }
+        EXPECT_GT(inkIn(whole, 0, w / 2 - 1), 10);
+        // Each Thai legend alone (the other one blanked) still shows.
+        for (bool upper : {true, false}) {
+            const KeyLegends only{"", "", upper ? l.thUpper : "", upper ? "" : l.thLower};
+            const QImage image = drawKeyPicture(only).toImage();
+            EXPECT_GT(inkIn(image, w / 2 + 1, w), 4) << (upper ? "upper" : "lower");
+        }
+    }
+}
+
+TEST(KFullKeyPictures, PicturesFitTheKeyAndFollowTheScreensPixelRatio)
+{
+    const QPixmap sharp = drawKeyPicture(kfull::kCharKeys[25].legends, kKeyPictureSize, 2.0);
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.size(), kKeyPictureSize * 2);
+    EXPECT_LE(kKeyPictureSize.width(), 33);
+    EXPECT_LE(kKeyPictureSize.height(), 30);
+}
+
+}  // namespace
+}  // namespace dwell
