@@ -117,13 +117,8 @@ protected:
                  const std::string& name)
     {
         pointAt(window, controls, name);
-        // As a hand clicks: down, a moment, up. The window manager grabs a press on a client
-        // window and replays it; a release injected in the same instant can reach the window
-        // manager instead of the panel, and the click is lost.
         pause();
-        session.run({"xdotool", "mousedown", "1"});
-        pause();
-        session.run({"xdotool", "mouseup", "1"});
+        session.clickButton(1);
     }
     static void pause() { XSession::waitFor([] { return false; }, std::chrono::milliseconds(60)); }
     // Every key is up again; a key's release may follow its press by a moment.

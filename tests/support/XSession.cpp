@@ -490,8 +490,13 @@ void XSession::movePointer(int x, int y)
 
 void XSession::clickButton(int button)
 {
+    // As a hand clicks: down, a moment, up. The window manager grabs a press on a client
+    // window and replays it; a release injected in the same instant can reach the window
+    // manager instead of the window, and the click is lost.
     Display* d = dpy(xdisplay());
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(d, False);
+    waitFor([] { return false; }, std::chrono::milliseconds(60));
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
     XSync(d, False);
 }
