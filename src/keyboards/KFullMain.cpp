@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace dwell {
 
 using namespace kfull;
@@ -67,8 +69,13 @@ TFormKFull::TFormKFull(Platform& platform, MessageSink& messages,
     bevelTop->setGeometry(8, 4, 777, 14);
     m_labelHead = new FadingLabel(this);
     m_labelHead->setObjectName(QStringLiteral("LabelHead"));
-    m_labelHead->setGeometry(352, 4, 108, 14);
     m_labelHead->setText(QStringLiteral("NORMAL KEYBOARD"));
+    // 108 wide cuts the title's first and last letters in the desktop's sans-serif, which
+    // is wider than the face this layout was drawn for: the label grows by the same amount
+    // on both sides, so the title stays centred where it was placed.
+    const int titleWidth = m_labelHead->fontMetrics().horizontalAdvance(m_labelHead->text()) + 2;
+    const int grow = (std::max(0, titleWidth - 108) + 1) / 2;
+    m_labelHead->setGeometry(352 - grow, 4, 108 + 2 * grow, 14);
     m_labelHead->setBetweenColors(12);
     m_labelHead->setAlignment(Qt::AlignCenter);
 

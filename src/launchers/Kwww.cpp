@@ -10,11 +10,16 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace dwell {
 
 namespace {
 
 constexpr QSize kClientSize{534, 134};
+constexpr int kLabelX = 16;
+constexpr int kEditX = 80;
+constexpr int kFrameWidth = 2;
 
 // The help text, exactly as the panel has always shown it (with its five leading blanks).
 const char* const kHelpText = "     พิมพ์ชื่อเว็บที่ต้องการ เปิดในช่องว่าง แล้วคลิ๊กที่ Go เพื่อเป็นการ เปิดเว็บไซต์ที่ต้องการ";
@@ -53,12 +58,18 @@ TFormWWW::TFormWWW(Platform& platform, Settings* settings, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         const int y = 32 + 24 * i;
         const QByteArray n = QByteArray::number(i + 1);
-        addLabel(this, ("Label" + n).constData(),
-                 QStringLiteral("Web site  %1  :").arg(i + 1), QRect(16, y, 64, 14),
-                 color::clBlue);
+        QLabel* label = addLabel(this, ("Label" + n).constData(),
+                                 QStringLiteral("Web site  %1  :").arg(i + 1), QRect(),
+                                 color::clBlue);
+        // The label ends where its field begins. The desktop's sans-serif is wider than the
+        // face this layout was drawn for, so a label that does not fit from x 16 starts
+        // further left rather than losing its colon under the field.
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        const int left = std::clamp(kEditX - textWidth - 1, kFrameWidth, kLabelX);
+        label->setGeometry(left, y, kEditX - left, 14);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1("Edit" + n));
-        edit->setGeometry(80, y, 241, 22);
+        edit->setGeometry(kEditX, y, 241, 22);
         m_edits[i] = edit;
     }
 

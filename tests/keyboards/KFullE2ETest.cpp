@@ -42,6 +42,7 @@ const std::map<std::string, Rect> kKeyboard = {
     {"BtnLeft", {528, 176, 33, 25}},
     {"BtnWWW", {418, 185, 45, 18}},
     {"BtnNumLock", {648, 48, 33, 25}},
+    {"BtnClose", {680, 168, 57, 17}},
 };
 const std::map<std::string, Rect> kLauncher = {
     {"BtnRoll", {16, 7, 153, 26}},
@@ -242,6 +243,24 @@ TEST_F(KFullE2E, FunctionAndArrowKeysReachTheFocusedWindowAsTheirKeysyms)
         })) << keysym;
     }
     EXPECT_TRUE(nothingHeld());
+}
+
+// Resting on "ปิด" hides the panel under the pointer; nothing of that hover may act on its own
+// once the panel is shown again with the pointer elsewhere.
+TEST_F(KFullE2E, AKeyboardClosedByRestingStaysOpenWhenShownAgain)
+{
+    startWithKeyboard(1);
+    pointAt("FormKeyFull", kKeyboard, "BtnClose");
+    ASSERT_TRUE(XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); }))
+        << "resting on the close button left the keyboard open";
+    pointAway();
+    clickOn("Main", kLauncher, "BtnRoll");
+    clickOn("Main", kLauncher, "BtnKFull");
+    pointAway();
+    ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("FormKeyFull").has_value(); }));
+    // Three delays with the pointer away.
+    XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); }, std::chrono::seconds(3));
+    EXPECT_TRUE(session.findWindow("FormKeyFull").has_value()) << "the keyboard closed by itself";
 }
 
 // The modifier state of each KeyPress of a keysym in an xev log, in order.

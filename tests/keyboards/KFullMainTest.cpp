@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -597,7 +598,24 @@ TEST_F(KFullTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
     EXPECT_EQ(panel->modeBox()->geometry(), QRect(656, 184, 129, 17));
     EXPECT_EQ(panel->modeBox()->caption(), "Delay Click Mode");
     EXPECT_EQ(panel->labelHead()->text(), "NORMAL KEYBOARD");
-    EXPECT_EQ(panel->labelHead()->geometry(), QRect(352, 4, 108, 14));
+}
+
+// The desktop's sans-serif is wider than the face the layout was drawn for: the title and
+// the stepper's label still show their whole text, the title centred where it always was.
+TEST_F(KFullTest, TheTitleAndTheDelayLabelShowTheirWholeText)
+{
+    const FadingLabel* head = panel->labelHead();
+    EXPECT_LE(head->fontMetrics().horizontalAdvance(head->text()), head->width());
+    EXPECT_EQ(head->geometry().center(), QRect(352, 4, 108, 14).center());
+    EXPECT_EQ(head->height(), 14);
+    EXPECT_GE(head->width(), 108);
+    EXPECT_LT(head->geometry().right(), button("BtnRoll")->x());
+
+    auto* label2 = panel->findChild<QLabel*>("Label2");
+    ASSERT_NE(label2, nullptr);
+    EXPECT_EQ(label2->pos(), QPoint(712, 24));
+    EXPECT_LE(label2->fontMetrics().horizontalAdvance(label2->text()), label2->width());
+    EXPECT_LE(label2->geometry().right(), panel->width() - 3) << "inside the panel's frame";
 }
 
 // --- Key pictures -------------------------------------------------------------------------

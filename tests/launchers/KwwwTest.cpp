@@ -228,5 +228,23 @@ TEST_F(KwwwTest, ThePanelTakesTheFocusAndHasItsThaiTexts)
     EXPECT_EQ(panel->edit(4)->geometry(), QRect(80, 104, 241, 22));
 }
 
+// The desktop's sans-serif is wider than the face the layout was drawn for: a line's label
+// must still show its colon and stay clear of the edit field it names.
+TEST_F(KwwwTest, EveryLabelShowsItsWholeTextClearOfTheFields)
+{
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5"}) {
+        SCOPED_TRACE(name);
+        auto* label = panel->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        const QRect text = label->fontMetrics().boundingRect(label->text());
+        EXPECT_LE(text.width(), label->contentsRect().width());
+        EXPECT_LE(text.height(), label->contentsRect().height());
+        EXPECT_GE(label->x(), 2) << "inside the panel's frame";
+        if (QString(name) != "Label5") {
+            EXPECT_LE(label->geometry().right(), panel->edit(1)->x() - 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dwell

@@ -66,28 +66,87 @@ TEST(X11Processes, WinExecAnswersFileNotFound)
     }
 }
 
+// A private default handler for mimeType, which writes the argument it was started with to
+// <dir>/opened. xdg-open chooses it for as long as this object lives.
+struct DefaultHandler {
+    DefaultHandler(const Desktop& desk, const std::string& mimeType)
+        : dir(desk.session.tempDir()),
+          dataHome("XDG_DATA_HOME", dir + "/data"),
+          configHome("XDG_CONFIG_HOME", dir + "/config"),
+          display("DISPLAY", desk.session.display()),
+          browser("BROWSER", std::nullopt)
+    {
+        std::filesystem::create_directories(dir + "/data/applications");
+        std::filesystem::create_directories(dir + "/config");
+        writeScript(dir + "/handler",
+                    "printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\"\n"
+                    "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
+        std::ofstream(dir + "/data/applications/dwell-test-handler.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" << dir
+            << "/handler %u\nMimeType=" << mimeType << ";\n";
+        std::ofstream(dir + "/config/mimeapps.list")
+            << "[Default Applications]\n" << mimeType << "=dwell-test-handler.desktop\n";
+    }
+
+    // What the handler was given; empty when it has not run (yet).
+    std::string waitForOpened() const
+    {
+        XSession::waitFor([&] { return std::filesystem::exists(dir + "/opened"); });
+        return XSession::readFile(dir + "/opened");
+    }
+
+    std::string dir;
+    ScopedEnv dataHome, configHome, display, browser;
+};
+
+// Runs the test in dir, as the program runs in its own folder, and goes back afterwards.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const std::string& dir) : m_old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~ScopedCurrentDir() { std::filesystem::current_path(m_old); }
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
 TEST(X11Processes, ShellExecuteHandsTheTextToTheDefaultHandler)
 {
     Desktop desk;
-    const std::string dir = desk.session.tempDir();
-    const std::string data = dir + "/data", config = dir + "/config";
-    std::filesystem::create_directories(data + "/applications");
-    std::filesystem::create_directories(config);
-    writeScript(dir + "/handler", "printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\"\n"
-                                  "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened\"\n");
-    std::ofstream(data + "/applications/dwell-test-browser.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << dir
-        << "/handler %u\nMimeType=x-scheme-handler/http;\n";
-    std::ofstream(config + "/mimeapps.list")
-        << "[Default Applications]\nx-scheme-handler/http=dwell-test-browser.desktop\n";
-    const ScopedEnv dataHome("XDG_DATA_HOME", data), configHome("XDG_CONFIG_HOME", config),
-        display("DISPLAY", desk.session.display()), browser("BROWSER", std::nullopt);
+    const DefaultHandler handler(desk, "x-scheme-handler/http");
 
     const std::string address = "http://example.invalid/a b?q=1&r=$(id);s=`id`";
     EXPECT_TRUE(desk.platform->ShellExecute(address, SW_HIDE));
 
-    ASSERT_TRUE(XSession::waitFor([&] { return std::filesystem::exists(dir + "/opened"); }));
-    EXPECT_EQ(XSession::readFile(dir + "/opened"), address);
+    EXPECT_EQ(handler.waitForOpened(), address);
+}
+
+// xdg-open reads an argument that begins with "-" as one of its options ("--help" prints
+// its usage, anything else is refused), so such a text never reached a handler. It names a
+// file in the current folder, as it would for the system's document opener.
+TEST(X11Processes, ShellExecuteOpensATextStartingWithADashAsAFileNotAnOption)
+{
+    Desktop desk;
+    const DefaultHandler handler(desk, "text/plain");
+    const ScopedCurrentDir inDir(handler.dir);
+    for (const char* name : {"--help", "-notes.txt"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(handler.dir + "/opened");
+        std::ofstream(handler.dir + "/" + name) << "plain text\n";
+
+        EXPECT_TRUE(desk.platform->ShellExecute(name, SW_HIDE));
+
+        const std::string opened = handler.waitForOpened();
+        ASSERT_FALSE(opened.empty()) << "no handler ran";
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(handler.dir) / opened,
+                                                handler.dir + "/" + name, ec))
+            << opened;
+    }
 }
 
 }  // namespace

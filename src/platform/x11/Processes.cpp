@@ -77,7 +77,11 @@ unsigned X11Platform::WinExec(const std::string& cmdLine, int)
 
 bool X11Platform::ShellExecute(const std::string& file, int)
 {
-    return spawnDetached({"xdg-open", file}) == 0;
+    // xdg-open reads an argument that begins with "-" as one of its options and takes no
+    // "--". No address or absolute path begins with "-", so such a text can only name a
+    // file in the current folder: "./" says so and keeps it an operand.
+    const std::string operand = file.starts_with('-') ? "./" + file : file;
+    return spawnDetached({"xdg-open", operand}) == 0;
 }
 
 }  // namespace dwell
