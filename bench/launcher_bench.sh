@@ -104,10 +104,14 @@ sleep 4
 rss_kb=$(awk '/^VmRSS:/ {print $2}' /proc/$tap/status)
 echo "resident memory after 5 s: $((rss_kb / 1024)) MB ($rss_kb kB)"
 
-hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' /proc/$tap/stat; }
-before=$(ticks)
+# The scheduler's own run time of every thread, in nanoseconds: clock ticks (1/100 s) are
+# too coarse for a figure of a few tenths of a per cent.
+runtime_ns() { cat /proc/$tap/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
+wakeups() { awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}' /proc/$tap/status; }
+before=$(runtime_ns)
+wake_before=$(wakeups)
 sleep 30
-after=$(ticks)
-awk -v a="$before" -v b="$after" -v hz="$hz" \
-    'BEGIN {printf "idle CPU over 30 s: %.3f %% of one core (%d ticks of 1/%d s)\n", (b - a) / hz / 30 * 100, b - a, hz}'
+after=$(runtime_ns)
+wake_after=$(wakeups)
+awk -v a="$before" -v b="$after" -v w=$((wake_after - wake_before)) \
+    'BEGIN {printf "idle CPU over 30 s: %.3f %% of one core (%.1f ms run time, %d wake-ups of the main thread)\n", (b - a) / 1e9 / 30 * 100, (b - a) / 1e6, w}'

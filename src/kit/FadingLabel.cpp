@@ -31,6 +31,7 @@ void FadingLabel::setColors(TColor from, TColor to)
     m_from = from;
     m_to = to;
     m_toParent = false;
+    m_frames.clear();
     update();
 }
 
@@ -41,6 +42,7 @@ void FadingLabel::setBetweenColors(int steps)
         return;
     m_steps = steps;
     m_position %= 2 * m_steps;
+    m_frames.clear();
     update();
 }
 
@@ -65,14 +67,32 @@ void FadingLabel::setWordWrap(bool on)
     invalidate();
 }
 
+void FadingLabel::setFillsBackground(bool on)
+{
+    if (on == m_fillsBackground)
+        return;
+    m_fillsBackground = on;
+    setAttribute(Qt::WA_OpaquePaintEvent, on);
+    m_frames.clear();
+    update();
+}
+
+QColor FadingLabel::backgroundColor() const
+{
+    const QWidget* under = parentWidget() ? parentWidget() : this;
+    return under->palette().color(under->backgroundRole());
+}
+
+int FadingLabel::distance() const
+{
+    return m_position <= m_steps ? m_position : 2 * m_steps - m_position;
+}
+
 QColor FadingLabel::currentColor() const
 {
     const QColor a = toQColor(m_from);
-    QColor b = toQColor(m_to);
-    if (m_toParent && parentWidget())
-        b = parentWidget()->palette().color(parentWidget()->backgroundRole());
-    const int distance = m_position <= m_steps ? m_position : 2 * m_steps - m_position;
-    const double t = double(distance) / m_steps;
+    const QColor b = m_toParent ? backgroundColor() : toQColor(m_to);
+    const double t = double(distance()) / m_steps;
     auto mix = [t](int x, int y) { return int(x + (y - x) * t + 0.5); };
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
@@ -85,18 +105,25 @@ bool FadingLabel::isFading() const
 void FadingLabel::step()
 {
     m_position = (m_position + 1) % (2 * m_steps);
-    update();
+    // A filled label paints nothing but itself: at once, in this timer event, rather than
+    // in another turn of the event loop.
+    if (m_fillsBackground && isVisible())
+        repaint();
+    else
+        update();
 }
 
 void FadingLabel::invalidate()
 {
     m_laidOut = false;
+    m_frames.clear();
     update();
 }
 
 void FadingLabel::resizeEvent(QResizeEvent* event)
 {
     m_laidOut = false;
+    m_frames.clear();
     QWidget::resizeEvent(event);
 }
 
@@ -104,12 +131,39 @@ void FadingLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         invalidate();
+    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        m_frames.clear();
     QWidget::changeEvent(event);
 }
 
 void FadingLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!m_fillsBackground) {
+        paintText(p, currentColor());
+        return;
+    }
+    // The parent's colour may have changed without telling the label: a frame is only
+    // reused for the colours it was drawn with.
+    const QColor background = backgroundColor();
+    if (!m_frames.empty() && m_background != background)
+        m_frames.clear();
+    m_background = background;
+    m_frames.resize(m_steps + 1);
+    QPixmap& frame = m_frames[distance()];
+    const qreal ratio = devicePixelRatioF();
+    if (frame.isNull() || frame.devicePixelRatio() != ratio) {
+        frame = QPixmap(size() * ratio);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(background);
+        QPainter fp(&frame);
+        paintText(fp, currentColor());
+    }
+    p.drawPixmap(0, 0, frame);
+}
+
+void FadingLabel::paintText(QPainter& p, const QColor& color)
+{
     p.setFont(font());
     if (!m_laidOut) {
         QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
@@ -130,7 +184,7 @@ void FadingLabel::paintEvent(QPaintEvent*)
         top = (height() - size.height()) / 2;
     else if (m_alignment & Qt::AlignBottom)
         top = height() - size.height();
-    p.setPen(currentColor());
+    p.setPen(color);
     p.drawStaticText(QPointF(0, top), m_layout);
 }
 

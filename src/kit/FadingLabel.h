@@ -4,12 +4,20 @@
 //
 // One coarse timer per label, running only while the label is visible: a hidden panel's
 // labels cost nothing. Only the colour changes, so a step repaints this label alone.
+//
+// A label that fills its own background (setFillsBackground) paints every pixel of its
+// rectangle: a step then repaints neither the panel nor anything beneath the label, and each
+// of its few colours is drawn once and afterwards only copied.
 
 #include "kit/Colors.h"
 
+#include <QColor>
+#include <QPixmap>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 class QTimer;
 
@@ -32,6 +40,10 @@ public:
     void setStepInterval(int ms);
     void setAlignment(Qt::Alignment alignment);
     void setWordWrap(bool on);
+    // Fills the label's rectangle with its parent's background colour. Only for a label with
+    // nothing else drawn beneath it.
+    void setFillsBackground(bool on);
+    bool fillsBackground() const { return m_fillsBackground; }
 
     // The colour the text is painted in right now.
     QColor currentColor() const;
@@ -49,6 +61,10 @@ protected:
 
 private:
     void invalidate();
+    // How far the fade is from the text colour: 0..m_steps.
+    int distance() const;
+    QColor backgroundColor() const;
+    void paintText(QPainter& p, const QColor& color);
 
     QString m_text;
     TColor m_from = color::clGradientActiveCaption;
@@ -62,6 +78,10 @@ private:
     // The text laid out once; a step only paints it in another colour.
     QStaticText m_layout;
     bool m_laidOut = false;
+    bool m_fillsBackground = false;
+    // With a filled background: the label as painted at each distance, drawn on first use.
+    std::vector<QPixmap> m_frames;
+    QColor m_background;
 };
 
 }  // namespace dwell

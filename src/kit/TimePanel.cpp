@@ -2,6 +2,7 @@
 
 #include "kit/QtColors.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace dwell {
@@ -47,6 +48,16 @@ void TimePanel::paintEvent(QPaintEvent*)
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(toQColor(m_textColor));
     p.drawText(r, Qt::AlignCenter, m_text);
+}
+
+void TimePanel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TimePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
 }
 
 }  // namespace dwell

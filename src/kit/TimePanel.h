@@ -1,6 +1,9 @@
 #pragma once
 // The small sunken box of the delay stepper that shows DelaySeconds: yellow digits on
 // blue. Also serves as a plain lowered status box with any text.
+//
+// A box of its own on the panel, like a button: a press on it stays with it and never drags
+// the panel.
 
 #include "kit/Colors.h"
 
@@ -22,6 +25,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_text;

@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "shell/Pictures.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -48,6 +50,19 @@ QString captionText(const char* caption)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
+
+class WindowSystemNews : public QAbstractNativeEventFilter {
+public:
+    explicit WindowSystemNews(std::function<void()> onEvent) : m_onEvent(std::move(onEvent)) {}
+    bool nativeEventFilter(const QByteArray&, void*, qintptr*) override
+    {
+        m_onEvent();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onEvent;
+};
 
 }  // namespace
 
@@ -105,17 +120,29 @@ TFormKMain::TFormKMain(Platform& platform, Settings* settings, QWidget* parent)
     bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About));
 
     m_timerTop->setObjectName(QStringLiteral("TimerTop"));
-    m_timerTop->setInterval(100);
+    m_timerTop->setInterval(int(RaisePacer::kTickMs));
     connect(m_timerTop, &QTimer::timeout, this, &TFormKMain::TimerTopTimer);
     m_timerTop->start();
 
     m_trayIcon = new NotifyIcon(pictures::trayIcon(), QStringLiteral("Dwellpad"), this);
     connect(m_trayIcon, &NotifyIcon::doubleClicked, this, &TFormKMain::TrayIconDoubleClick);
 
+    // Every event of the window system is news for the stay-on-top timer; it is only
+    // counted, never looked into.
+    m_clock.start();
+    m_windowSystemNews = std::make_unique<WindowSystemNews>([this] {
+        if (m_raisePacer.windowSystemEvent(m_clock.elapsed()))
+            hurryTimerTop();
+    });
+    QCoreApplication::instance()->installNativeEventFilter(m_windowSystemNews.get());
+
     watch(this);
 }
 
-TFormKMain::~TFormKMain() = default;
+TFormKMain::~TFormKMain()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(m_windowSystemNews.get());
+}
 
 void TFormKMain::setTargets(const LauncherTargets& targets)
 {
@@ -136,7 +163,10 @@ bool TFormKMain::eventFilter(QObject* watched, QEvent* event)
     // The panel last shown or activated is the one TimerTop keeps in front.
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
-            m_lastActive = w;
+            if (m_lastActive != w) {
+                m_lastActive = w;
+                hurryTimerTop();
+            }
     return DwellPanel::eventFilter(watched, event);
 }
 
@@ -183,7 +213,7 @@ void TFormKMain::switchKeyboard(QWidget* keyboard)
     }
 }
 
-void TFormKMain::bringToFront()
+void TFormKMain::bringToFront(bool force)
 {
     // Raising above a message box would hide the box the user must answer.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
@@ -191,18 +221,33 @@ void TFormKMain::bringToFront()
     QWidget* panel = m_lastActive;
     if (!panel || !panel->isVisible() || !panel->isEnabled())
         return;
+    if (!m_raisePacer.tick(panel, m_clock.elapsed()) && !force)
+        return;
     // raise() restacks without activating: the application being typed into keeps the focus.
     panel->raise();
+    // Qt only queues the request; it goes out with the program's next window-system traffic,
+    // which on an idle desktop may be many seconds away. Waking the event loop sends it now.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
 }
 
 void TFormKMain::TimerTopTimer()
 {
-    guarded([this] { bringToFront(); });
+    guarded([this] { bringToFront(false); });
+    // Nothing can need a raise before the pacer's next tick: the timer sleeps till then,
+    // and news from the window system wakes it early.
+    m_timerTop->start(int(m_raisePacer.nextTickInMs(m_clock.elapsed())));
+}
+
+void TFormKMain::hurryTimerTop()
+{
+    if (m_timerTop->remainingTime() > RaisePacer::kTickMs)
+        m_timerTop->start(int(RaisePacer::kTickMs));
 }
 
 void TFormKMain::TrayIconDoubleClick()
 {
-    guarded([this] { bringToFront(); });
+    guarded([this] { bringToFront(true); });
 }
 
 std::string TFormKMain::clickdeckCommandLine(const QString& folder)

@@ -3,9 +3,14 @@
 // opened. Ten buttons, a roll toggle, the notification-area icon and the stay-on-top timer.
 
 #include "kit/DwellPanel.h"
+#include "shell/RaisePacer.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
 #include <string>
 
+class QAbstractNativeEventFilter;
 class QTimer;
 
 namespace dwell {
@@ -43,7 +48,8 @@ public:
 
     // The roll toggle: 181 x 39 (only the title shows) and back to 181 x 319.
     void rollToggle();
-    // Keeps the program's last active visible panel in front, never taking the focus.
+    // Keeps the program's last active visible panel in front, never taking the focus. Ticks
+    // every 100 ms while anything may have covered it, else once a second (RaisePacer).
     void TimerTopTimer();
     void TrayIconDoubleClick();
     QTimer* timerTop() const { return m_timerTop; }
@@ -74,7 +80,10 @@ private:
     void closePanel(QWidget* panel);
     void switchKeyboard(QWidget* keyboard);
     void exitProgram();
-    void bringToFront();
+    // force: raise even when nothing changed since the last raise (an explicit request).
+    void bringToFront(bool force);
+    // Brings TimerTop's next tick to one tick from now at the latest.
+    void hurryTimerTop();
     void watch(QWidget* panel);
 
     Platform& m_platform;
@@ -84,6 +93,9 @@ private:
     NotifyIcon* m_trayIcon;
     QWidget* m_lastActive;
     bool m_painted = false;
+    RaisePacer m_raisePacer;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QAbstractNativeEventFilter> m_windowSystemNews;
 };
 
 }  // namespace dwell

@@ -34,6 +34,10 @@ TFormAbout::TFormAbout(Settings* settings, QWidget* parent)
     m_label->setColors(color::clLime, color::clBackground);
     m_label->setBetweenColors(16);
     m_label->setText(QString::fromUtf8(kCredits));
+    // The text fades all the time the panel is open: the label paints its own background and
+    // lies above the frame (whose lines run outside it), so a step repaints the label alone.
+    m_label->setFillsBackground(true);
+    m_label->raise();
 
     // No hover behaviour: the credits answer a click only.
     ShapeButton* close = addButton("BtnAbout", {48, 176, 73, 17}, QStringLiteral("close"),

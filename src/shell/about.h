@@ -17,6 +17,8 @@ public:
     explicit TFormAbout(Settings* settings = nullptr, QWidget* parent = nullptr);
 
     FadingLabel* fadingLabel() const { return m_label; }
+    // The credits have no delay click: a show reads nothing from the settings file.
+    void FormShow() override {}
     // Hides the panel; the launcher can show it again.
     void BtnAboutClick();
 

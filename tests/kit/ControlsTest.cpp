@@ -8,6 +8,7 @@
 #include "kit/NotifyIcon.h"
 #include "kit/QtColors.h"
 #include "kit/ShapeButton.h"
+#include "kit/TimePanel.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace dwell {
 namespace {
@@ -64,14 +67,27 @@ TEST(ShapeButton, TheSecondPressOfADoubleClickIsAClickToo)
     EXPECT_EQ(clicked.count(), 2);
 }
 
-TEST(ShapeButton, EveryPressStaysWithTheButtonSoThePanelIsNotDragged)
+// Buttons, check boxes and the stepper's time box are controls of their own: a press on
+// them never reaches the panel, whose empty spots start a drag.
+TEST(WindowedControls, EveryPressStaysWithTheControlSoThePanelIsNotDragged)
 {
-    QWidget panel;
-    auto* b = new ShapeButton(&panel);
-    b->resize(60, 20);
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-        SCOPED_TRACE(int(button));
-        EXPECT_TRUE(sendMouse(b, QEvent::MouseButtonPress, {5, 5}, button));
+    const struct {
+        const char* name;
+        QWidget* (*make)(QWidget* panel);
+    } rows[] = {
+        {"ShapeButton", [](QWidget* p) -> QWidget* { return new ShapeButton(p); }},
+        {"CheckRadioBox", [](QWidget* p) -> QWidget* { return new CheckRadioBox(p); }},
+        {"TimePanel", [](QWidget* p) -> QWidget* { return new TimePanel(p); }},
+    };
+    for (const auto& row : rows) {
+        QWidget panel;
+        QWidget* control = row.make(&panel);
+        control->resize(60, 20);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            SCOPED_TRACE(std::string(row.name) + (button == Qt::LeftButton ? " left" : " right"));
+            EXPECT_TRUE(sendMouse(control, QEvent::MouseButtonPress, {5, 5}, button));
+            sendMouse(control, QEvent::MouseButtonRelease, {5, 5}, button);
+        }
     }
 }
 
@@ -154,6 +170,43 @@ TEST(FadingLabel, GoesOutToTheSecondColourAndBackInBetweenColorsStepsEachWay)
     for (int i = 0; i < 15; ++i)
         label.step();
     EXPECT_EQ(label.currentColor(), QColor(0, 255, 0));
+}
+
+// A label that fills its own background looks exactly like one drawn over the panel, at
+// every step of the fade and after the panel's colour changes, and repaints only itself.
+TEST(FadingLabel, AFilledLabelLooksTheSameAsOneOverThePanel)
+{
+    QWidget panel;
+    panel.resize(300, 140);
+    panel.setAutoFillBackground(true);
+    FadingLabel* labels[2];
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = new FadingLabel(&panel);
+        labels[i]->setGeometry(10 + 140 * i, 10, 128, 117);
+        labels[i]->setFont(panelFont("MS Sans Serif", -11, true));
+        labels[i]->setAlignment(Qt::AlignCenter);
+        labels[i]->setWordWrap(true);
+        labels[i]->setColors(color::clLime, color::clTeal);
+        labels[i]->setBetweenColors(4);
+        labels[i]->setText(QStringLiteral("Dwellpad\n\nOn-screen keyboard\nEnglish and Thai"));
+    }
+    labels[1]->setFillsBackground(true);
+    EXPECT_TRUE(labels[1]->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_FALSE(labels[0]->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    for (TColor background : {color::clTeal, color::clNavy}) {
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, toQColor(background));
+        panel.setPalette(pal);
+        for (int step = 0; step < 10; ++step) {
+            SCOPED_TRACE("background " + std::to_string(background) + " step " + std::to_string(step));
+            const QImage over = panel.grab(labels[0]->geometry()).toImage();
+            const QImage filled = panel.grab(labels[1]->geometry()).toImage();
+            EXPECT_EQ(over, filled);
+            for (FadingLabel* label : labels)
+                label->step();
+        }
+    }
 }
 
 TEST(QtColors, FixedColoursAreTheirBgrValues)

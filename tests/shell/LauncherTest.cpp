@@ -11,6 +11,7 @@
 #include "shell/Kmain.h"
 #include "shell/Panels.h"
 #include "shell/about.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -307,6 +308,15 @@ TEST_F(LauncherTest, TimerTopKeepsTheLastShownPanelInFront)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(LauncherTest, TimerTopSleepsWhileNothingChangesAndWakesForANewPanel)
+{
+    main->TimerTopTimer();  // raises the launcher; nothing more to raise for a second
+    EXPECT_GT(main->timerTop()->remainingTime(), 100);
+    emit button("BtnKNumpad")->clicked();
+    EXPECT_TRUE(main->timerTop()->isActive());
+    EXPECT_LE(main->timerTop()->remainingTime(), 100);
+}
+
 TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
 {
     TFormAbout* about = panels->About.get();
@@ -316,6 +326,12 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
     EXPECT_EQ(about->formColor(), color::clBackground);
     EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    // No delay click: showing the credits reads nothing from the settings file.
+    std::ofstream(path) << "[Keyboard]\nDelay Click=3\n";
+    emit button("BtnAbout")->clicked();
+    EXPECT_EQ(about->delayClick().delaySeconds(), ini::DefaultDelaySeconds);
+    about->close();
 
     ShapeButton* close = about->button("BtnAbout");
     ASSERT_NE(close, nullptr);
