@@ -311,10 +311,11 @@ TEST_F(LauncherTest, TimerTopKeepsTheLastShownPanelInFront)
 TEST_F(LauncherTest, TimerTopSleepsWhileNothingChangesAndWakesForANewPanel)
 {
     main->TimerTopTimer();  // raises the launcher; nothing more to raise for a second
-    EXPECT_GT(main->timerTop()->remainingTime(), 100);
+    // The period set, not the time left: a coarse timer may report a few ms of slack.
+    EXPECT_GT(main->timerTop()->interval(), 100);
     emit button("BtnKNumpad")->clicked();
     EXPECT_TRUE(main->timerTop()->isActive());
-    EXPECT_LE(main->timerTop()->remainingTime(), 100);
+    EXPECT_EQ(main->timerTop()->interval(), 100);
 }
 
 TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
