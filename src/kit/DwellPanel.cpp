@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <set>
+#include <utility>
 
 namespace dwell {
 
@@ -147,30 +148,24 @@ void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up
     DelayClick& dc = *m_delayClick;
     // By delay click the limit is checked against the value just read at this tick, and
     // at the limit nothing happens, not even the red.
+    auto byDelay = [&dc](ShapeButton* button, bool (DelayClick::*canStep)() const,
+                         bool (DelayClick::*step)()) {
+        return [&dc, button, canStep, step] {
+            if (!(dc.*canStep)())
+                return;
+            button->setColor(color::clRed);
+            (dc.*step)();
+        };
+    };
     bind(down, kDownTag, color::clYellow, [&dc] { dc.stepDown(); },
-         [&dc, down] {
-             if (!dc.canStepDown())
-                 return;
-             down->setColor(color::clRed);
-             dc.stepDown();
-         },
-         Hover::Aqua);
+         byDelay(down, &DelayClick::canStepDown, &DelayClick::stepDown), Hover::Aqua);
     bind(up, kUpTag, color::clYellow, [&dc] { dc.stepUp(); },
-         [&dc, up] {
-             if (!dc.canStepUp())
-                 return;
-             up->setColor(color::clRed);
-             dc.stepUp();
-         },
-         Hover::Aqua);
+         byDelay(up, &DelayClick::canStepUp, &DelayClick::stepUp), Hover::Aqua);
 }
 
 DwellPanel::Binding* DwellPanel::bindingOf(const QObject* control)
 {
-    for (Binding& b : m_bindings)
-        if (b.control == control)
-            return &b;
-    return nullptr;
+    return const_cast<Binding*>(std::as_const(*this).bindingOf(control));
 }
 
 const DwellPanel::Binding* DwellPanel::bindingOf(const QObject* control) const
