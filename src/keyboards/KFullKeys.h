@@ -4,7 +4,7 @@
 // tables; it has no handler of its own per key.
 
 #include "keyboards/KeyPictures.h"
-#include "kit/Colors.h"
+#include "base/Colors.h"
 #include "kit/ShapeButton.h"
 
 #include <array>

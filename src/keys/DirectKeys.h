@@ -5,7 +5,7 @@
 // that the panels send for their named keys.
 
 #include "keys/keysend.h"
-#include "kit/Colors.h"
+#include "base/Colors.h"
 #include "platform/Platform.h"
 
 #include <array>

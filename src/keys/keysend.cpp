@@ -1,5 +1,8 @@
 #include "keys/keysend.h"
 
+#include "base/Ascii.h"
+#include "base/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -76,82 +79,22 @@ std::vector<char32_t> decodeUtf8(std::string_view text)
 {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 == 0)
-            break;
-        size_t len = 0;
-        char32_t cp = 0, min = 0;
-        if (b0 < 0x80) {
-            len = 1, cp = b0;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            len = 2, cp = b0 & 0x1F, min = 0x80;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            len = 3, cp = b0 & 0x0F, min = 0x800;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            len = 4, cp = b0 & 0x07, min = 0x10000;
-        }
-        bool valid = len > 0 && i + len <= text.size();
-        for (size_t k = 1; valid && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            if ((b & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (b & 0x3F);
-        }
-        if (valid && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            valid = false;
-        if (valid) {
-            out.push_back(cp);
-            i += len;
-        } else {
-            out.push_back(kInvalidChar);
-            ++i;
-        }
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty()) {
+        char32_t cp = 0;
+        const size_t len = utf8::decodeOne(text, cp);
+        out.push_back(len ? cp : kInvalidChar);
+        text.remove_prefix(len ? len : 1);
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp <= 0x10FFFF) {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += "\xEF\xBF\xBD";  // shown in a message only
-    }
 }
 
 std::string toUtf8(const std::vector<char32_t>& text, size_t from, size_t to)
 {
     std::string out;
     for (size_t i = from; i < to; ++i)
-        appendUtf8(out, text[i]);
+        utf8::append(out, text[i]);
     return out;
-}
-
-constexpr char32_t upperAscii(char32_t c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(static_cast<unsigned char>(a[i])) != upperAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // A repeat count: a decimal integer with an optional sign, as a 32-bit value, kept modulo
@@ -279,7 +222,7 @@ size_t Sequence::brace(const std::vector<char32_t>& text, size_t at)
     std::vector<char32_t> name;
     while (close < text.size() && text[close] != '}') {
         if (name.size() < kMaxGroupName)
-            name.push_back(upperAscii(text[close]));
+            name.push_back(ascii::toUpper(text[close]));
         ++close;
     }
     if (close >= text.size())
@@ -412,7 +355,7 @@ bool KeySender::ActivateWindowByTitle(const std::string& title)
             for (WindowId candidate : m_platform.EnumWindows()) {
                 const std::string text = m_platform.GetWindowText(candidate, kTitleChars);
                 if (text.size() >= title.size() &&
-                    equalsIgnoringAsciiCase(std::string_view(text).substr(0, title.size()), title)) {
+                    ascii::equalsIgnoringCase(std::string_view(text).substr(0, title.size()), title)) {
                     window = candidate;
                     break;
                 }

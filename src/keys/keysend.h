@@ -6,7 +6,7 @@
 // MessageSink under the caption "SendKeys"; a repeat count that is no number is thrown as
 // dwell::AppError, which the panel's handler guard shows in the program's error box.
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 #include "platform/Platform.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // The "Delay Click Mode" check box: a check mark and a caption on a transparent ground
 // (the panel's colour shows through). A click flips it; setChecked repaints at once.
 
-#include "kit/Colors.h"
+#include "base/Colors.h"
 
 #include <QString>
 #include <QWidget>

@@ -9,7 +9,7 @@
 // shows a std::exception in the error box and lets the program go on.
 
 #include "kit/CheckRadioBox.h"
-#include "kit/Colors.h"
+#include "base/Colors.h"
 #include "kit/ShapeButton.h"
 #include "kit/TimePanel.h"
 #include "shell/DelayClick.h"

@@ -9,7 +9,7 @@
 // rectangle: a step then repaints neither the panel nor anything beneath the label, and each
 // of its few colours is drawn once and afterwards only copied.
 
-#include "kit/Colors.h"
+#include "base/Colors.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 // The panels' named colours and fonts, resolved for Qt.
 
-#include "kit/Colors.h"
+#include "base/Colors.h"
 
 #include <QColor>
 #include <QFont>

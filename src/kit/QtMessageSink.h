@@ -2,7 +2,7 @@
 // Message boxes for the Qt panels: always on top, so that a box opened from a stay-on-top
 // panel never hides beneath it.
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 
 #include <exception>
 #include <string>

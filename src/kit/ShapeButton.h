@@ -6,7 +6,7 @@
 // from inside a timer handler) and does nothing when the colour is already the same.
 // The button is a widget of its own: a press on it is the button's, never a panel drag.
 
-#include "kit/Colors.h"
+#include "base/Colors.h"
 
 #include <QPixmap>
 #include <QString>

@@ -5,7 +5,7 @@
 // A box of its own on the panel, like a button: a press on it stays with it and never drags
 // the panel.
 
-#include "kit/Colors.h"
+#include "base/Colors.h"
 
 #include <QString>
 #include <QWidget>

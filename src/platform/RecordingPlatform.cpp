@@ -1,5 +1,6 @@
 #include "platform/RecordingPlatform.h"
 
+#include "base/Utf8.h"
 #include "platform/UsKeyboard.h"
 
 #include <algorithm>
@@ -112,19 +113,6 @@ uint16_t commonKey(char32_t ch)
         if (row.ch == ch && (ch == ' ' || ch < 0x20))
             return row.key;
     return 0xFFFF;
-}
-
-std::string utf8Prefix(const std::string& text, int maxChars)
-{
-    size_t end = 0;
-    int chars = 0;
-    while (end < text.size() && chars < maxChars) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        ++chars;
-    }
-    return text.substr(0, end);
 }
 
 }  // namespace
@@ -276,7 +264,7 @@ std::string RecordingPlatform::GetWindowText(WindowId window, int maxChars)
     record("GetWindowText(" + std::to_string(window) + "," + std::to_string(maxChars) + ")");
     for (const auto& [id, text] : windows)
         if (id == window)
-            return utf8Prefix(text, maxChars);
+            return maxChars <= 0 ? std::string() : std::string(utf8::firstChars(text, maxChars));
     return {};
 }
 

@@ -17,7 +17,7 @@
 //
 // The answers come from the public members below, which a test sets up beforehand.
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 #include "platform/Platform.h"
 
 #include <cstddef>

@@ -1,4 +1,7 @@
-#include "IniText.h"
+#include "settings/IniText.h"
+
+#include "base/Ascii.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,58 +41,6 @@ char32_t cp874Char(unsigned char b)
     return 0;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// The length of the valid UTF-8 sequence at the start of s and its character; length 0 when
-// the bytes there are no valid sequence (overlong forms and surrogates included).
-std::size_t decodeUtf8(std::string_view s, char32_t& c)
-{
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    }
-    std::size_t len;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (s.size() < len)
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 // s with every invalid UTF-8 byte replaced by U+FFFD.
 std::string sanitizeUtf8(std::string_view s)
 {
@@ -97,9 +48,9 @@ std::string sanitizeUtf8(std::string_view s)
     out.reserve(s.size());
     while (!s.empty()) {
         char32_t c;
-        const std::size_t len = decodeUtf8(s, c);
+        const std::size_t len = utf8::decodeOne(s, c);
         if (len == 0) {
-            appendUtf8(out, Replacement);
+            utf8::append(out, Replacement);
             s.remove_prefix(1);
         } else {
             out.append(s.substr(0, len));
@@ -123,21 +74,6 @@ std::string_view trim(std::string_view s)
     if (first == std::string_view::npos)
         return {};
     return s.substr(first, s.find_last_not_of(Blanks) - first + 1);
-}
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equalNames(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 std::string decode(std::string_view bytes, Encoding enc)
@@ -242,10 +178,10 @@ Location locate(const std::vector<Line>& lines, Encoding enc, std::string_view s
                 loc.sectionEnd = i;
                 break;
             }
-            if (equalNames(p.name, section))
+            if (ascii::equalsIgnoringCase(p.name, section))
                 loc.section = i;
         } else if (p.kind == Kind::Key && loc.section != std::string_view::npos
-                   && loc.key == std::string_view::npos && equalNames(p.name, key)) {
+                   && loc.key == std::string_view::npos && ascii::equalsIgnoringCase(p.name, key)) {
             loc.key = i;
             loc.keyLine = std::move(p);
         }
@@ -321,7 +257,7 @@ bool isValidUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {
         char32_t c;
-        const std::size_t len = decodeUtf8(bytes, c);
+        const std::size_t len = utf8::decodeOne(bytes, c);
         if (len == 0)
             return false;
         bytes.remove_prefix(len);
@@ -335,7 +271,7 @@ std::string cp874ToUtf8(std::string_view bytes)
     out.reserve(bytes.size() * 3);
     for (char ch : bytes) {
         const char32_t c = cp874Char(static_cast<unsigned char>(ch));
-        appendUtf8(out, c == 0 && ch != 0 ? Replacement : c);
+        utf8::append(out, c == 0 && ch != 0 ? Replacement : c);
     }
     return out;
 }
@@ -346,7 +282,7 @@ std::optional<std::string> utf8ToCp874(std::string_view text)
     out.reserve(text.size());
     while (!text.empty()) {
         char32_t c;
-        const std::size_t len = decodeUtf8(text, c);
+        const std::size_t len = utf8::decodeOne(text, c);
         if (len == 0)
             return std::nullopt;
         text.remove_prefix(len);
@@ -381,13 +317,7 @@ std::optional<std::string> readValue(std::string_view file, std::string_view sec
     std::string value = decode(raw, enc);
 
     // Cut at a character boundary: the value is valid UTF-8 here.
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80 && ++chars > MaxValueChars) {
-            value.resize(i);
-            break;
-        }
-    }
+    value.resize(utf8::firstChars(value, MaxValueChars).size());
     return value;
 }
 

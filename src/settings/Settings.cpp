@@ -1,7 +1,7 @@
 #include "Settings.h"
 
 #include "IniText.h"
-#include "platform/Messages.h"
+#include "base/Messages.h"
 
 #include <cerrno>
 #include <climits>

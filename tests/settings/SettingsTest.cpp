@@ -2,7 +2,7 @@
 
 #include "settings/Settings.h"
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "X11PlatformImpl.h"
 
+#include "base/Utf8.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,22 +70,6 @@ std::string windowTitle(Display* d, Window w)
     return title;
 }
 
-// The first maxChars characters (code points) of a UTF-8 text.
-std::string cutToCharacters(const std::string& text, int maxChars)
-{
-    if (maxChars <= 0)
-        return {};
-    int chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            continue;  // continuation byte
-        if (chars == maxChars)
-            return text.substr(0, i);
-        ++chars;
-    }
-    return text;
-}
-
 void sendToRoot(Display* d, Window w, Atom type, long a0, long a1 = 0, long a2 = 0, long a3 = 0)
 {
     XEvent event{};
@@ -147,7 +133,7 @@ std::string X11Platform::GetWindowText(WindowId window, int maxChars)
     if (window == 0)
         return {};
     XErrorTrap trap(m_display);
-    return cutToCharacters(windowTitle(m_display, window), maxChars);
+    return maxChars <= 0 ? std::string() : std::string(utf8::firstChars(windowTitle(m_display, window), maxChars));
 }
 
 void X11Platform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t)
