@@ -3,52 +3,29 @@
 // Thai legends, the editing block, arrows, a numeric keypad, sticky modifiers, EN/TH, the
 // delay stepper with its "Delay Click Mode" box, the roll button and the close button.
 //
-// The panel never takes the keyboard focus, so every key goes to the application the user
-// is typing into. Its buttons come from the tables of KFullKeys.h.
+// Its buttons are the data of KFullKeys.h; what is its own is the input language: it asks
+// for US English when it is created and at every show, and EN/TH steps to the next
+// language by the letter it last asked for.
 
 #include "keyboards/KFullKeys.h"
-#include "keys/DirectKeys.h"
-#include "keys/keysend.h"
-#include "kit/DwellPanel.h"
-
-#include <functional>
-#include <string>
+#include "keyboards/KeyboardPanel.h"
 
 namespace dwell {
 
-class FadingLabel;
-class MessageSink;
-class Platform;
-
-class TFormKFull : public DwellPanel {
+class TFormKFull : public KeyboardPanel {
     Q_OBJECT
 public:
-    // showWebOpener shows the web-site opener (the WWW button). settings: see DwellPanel.
-    TFormKFull(Platform& platform, MessageSink& messages, std::function<void()> showWebOpener,
-               Settings* settings = nullptr, QWidget* parent = nullptr);
+    // showWebOpener shows the web-site opener (the WWW button).
+    TFormKFull(const PanelContext& context, std::function<void()> showWebOpener,
+               QWidget* parent = nullptr);
 
     void FormShow() override;
 
     // "E" after creation and after every show; flips at each EN/TH.
-    const std::string& LanguageLetter() const { return m_languageLetter; }
-    const Latches& latches() const { return m_latches; }
-    FadingLabel* labelHead() const { return m_labelHead; }
+    const std::string& LanguageLetter() const { return language(); }
 
 private:
-    void addControl(const kfull::Control& control, ShapeButton* button);
-    void act(const kfull::Control& control, ShapeButton* button);
-    void languageToggle();
-    void rollToggle();
-
-    Platform& m_platform;
-    KeySender m_keys;
-    std::function<void()> m_showWebOpener;
-    Latches m_latches;
-    std::string m_languageLetter = "E";
-    // The window ReturnFocusToTarget brings back before a clicked key. Nothing sets it: the
-    // panel never takes the focus, so the focus is already where the key must go.
-    std::string m_targetTitle;
-    FadingLabel* m_labelHead = nullptr;
+    void askForUsEnglish();
 };
 
 }  // namespace dwell

@@ -34,7 +34,7 @@ void PressNumpadDigit(Platform& platform, int digit)
 }
 
 void ToggleStickyModifier(Platform& platform, Modifier modifier, bool& latch,
-                          std::initializer_list<ColorTarget*> buttons)
+                          const std::vector<ColorTarget*>& buttons)
 {
     // The scan byte carries the virtual key, not the key's scan code.
     const uint8_t key = modifierKey(modifier);

@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 
 #include <array>
-#include <initializer_list>
+#include <vector>
 #include <string_view>
 
 namespace dwell {
@@ -35,7 +35,7 @@ void PressNumpadDigit(Platform& platform, int digit);
 // Presses the modifier when latch is false, releases it when true; colours every one of
 // the modifier's buttons on the panel (red while held, lime once released); flips latch.
 void ToggleStickyModifier(Platform& platform, Modifier modifier, bool& latch,
-                          std::initializer_list<ColorTarget*> buttons);
+                          const std::vector<ColorTarget*>& buttons);
 
 // Colours the Caps button (red when capsLatched was false, else lime), sends "{CAPSLOCK}"
 // and flips capsLatched.

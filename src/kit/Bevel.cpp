@@ -32,15 +32,17 @@ bool Bevel::eventFilter(QObject* watched, QEvent* event)
 void Bevel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    drawBevelEdge(p, rect().adjusted(0, 0, -1, -1), m_style);
+}
+
+void drawBevelEdge(QPainter& p, const QRect& r, Bevel::Style style)
+{
     const QColor light(Qt::white);
     const QColor shadow(128, 128, 128);
-    const QColor first = m_style == Raised ? light : shadow;
-    const QColor second = m_style == Raised ? shadow : light;
-    p.setPen(first);
+    p.setPen(style == Bevel::Raised ? light : shadow);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(second);
+    p.setPen(style == Bevel::Raised ? shadow : light);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
 }

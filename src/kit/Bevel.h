@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace dwell {
 
 class Bevel : public QWidget {
@@ -24,5 +26,9 @@ protected:
 private:
     Style m_style;
 };
+
+// The two-tone edge of a bevel around r: light above and left when raised, shadow there
+// when lowered. Every framed control draws its edge with this.
+void drawBevelEdge(QPainter& p, const QRect& r, Bevel::Style style);
 
 }  // namespace dwell

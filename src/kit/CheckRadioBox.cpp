@@ -1,5 +1,6 @@
 #include "kit/CheckRadioBox.h"
 
+#include "kit/Bevel.h"
 #include "kit/QtColors.h"
 
 #include <QMouseEvent>
@@ -12,10 +13,7 @@ constexpr int kBox = 13;
 constexpr int kGap = 4;
 }  // namespace
 
-CheckRadioBox::CheckRadioBox(QWidget* parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+CheckRadioBox::CheckRadioBox(QWidget* parent) : HoverControl(parent) {}
 
 void CheckRadioBox::setCaption(const QString& caption)
 {
@@ -53,13 +51,8 @@ void CheckRadioBox::paintEvent(QPaintEvent*)
     // No background: the panel's colour shows through.
     QPainter p(this);
     const QRect box(1, (height() - kBox) / 2, kBox, kBox);
-    p.fillRect(box, m_pressed ? QColor(220, 220, 220) : QColor(Qt::white));
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(box.topLeft(), box.topRight());
-    p.drawLine(box.topLeft(), box.bottomLeft());
-    p.setPen(QColor(Qt::white));
-    p.drawLine(box.bottomLeft(), box.bottomRight());
-    p.drawLine(box.topRight(), box.bottomRight());
+    p.fillRect(box, isDown() ? QColor(220, 220, 220) : QColor(Qt::white));
+    drawBevelEdge(p, box, Bevel::Lowered);
     p.setPen(QColor(64, 64, 64));
     p.drawRect(box.adjusted(1, 1, -1, -1).adjusted(0, 0, -1, -1));
     if (m_checked) {
@@ -73,43 +66,6 @@ void CheckRadioBox::paintEvent(QPaintEvent*)
     p.setPen(isEnabled() ? toQColor(m_textColor) : QColor(Qt::gray));
     p.drawText(rect().adjusted(kBox + kGap + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                m_caption);
-}
-
-void CheckRadioBox::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressed = true;
-    update();
-}
-
-void CheckRadioBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    mousePressEvent(event);
-}
-
-void CheckRadioBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    update();
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    setChecked(!m_checked);
-    emit clicked();
-}
-
-void CheckRadioBox::enterEvent(QEnterEvent*)
-{
-    emit entered();
-}
-
-void CheckRadioBox::leaveEvent(QEvent*)
-{
-    emit left();
 }
 
 }  // namespace dwell

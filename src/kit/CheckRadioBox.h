@@ -3,13 +3,13 @@
 // (the panel's colour shows through). A click flips it; setChecked repaints at once.
 
 #include "base/Colors.h"
+#include "kit/HoverControl.h"
 
 #include <QString>
-#include <QWidget>
 
 namespace dwell {
 
-class CheckRadioBox : public QWidget {
+class CheckRadioBox : public HoverControl {
     Q_OBJECT
 public:
     explicit CheckRadioBox(QWidget* parent = nullptr);
@@ -23,24 +23,16 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // A click by the user, after the box has flipped.
-    void clicked();
+    // clicked() comes after the box has flipped.
     void toggled(bool checked);
-    void entered();
-    void left();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void onClick() override { setChecked(!m_checked); }
 
 private:
     QString m_caption;
     bool m_checked = true;
-    bool m_pressed = false;
     TColor m_textColor = color::clBlack;
 };
 

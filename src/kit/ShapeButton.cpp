@@ -2,9 +2,8 @@
 
 #include "kit/QtColors.h"
 
-#include <QEnterEvent>
+#include <QEvent>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,11 +13,7 @@ namespace {
 constexpr int kGlyphGap = 2;
 }
 
-ShapeButton::ShapeButton(QWidget* parent) : QWidget(parent)
-{
-    // The keyboard focus stays with the application the user types into.
-    setFocusPolicy(Qt::NoFocus);
-}
+ShapeButton::ShapeButton(QWidget* parent) : HoverControl(parent) {}
 
 void ShapeButton::setShape(Shape shape)
 {
@@ -92,14 +87,6 @@ void ShapeButton::setWordWrap(bool on)
     update();
 }
 
-void ShapeButton::setDown(bool down)
-{
-    if (down == m_down)
-        return;
-    m_down = down;
-    update();
-}
-
 QSize ShapeButton::sizeHint() const
 {
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, m_caption);
@@ -139,7 +126,7 @@ void ShapeButton::paintEvent(QPaintEvent*)
 
     const QColor face = toQColor(m_color);
     const QColor dither = toQColor(m_ditherColor);
-    const QColor dark = face.darker(m_down ? 120 : 170);
+    const QColor dark = face.darker(isDown() ? 120 : 170);
     const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
 
     if (m_shadeStyle == Raised) {
@@ -149,8 +136,8 @@ void ShapeButton::paintEvent(QPaintEvent*)
         p.setBrush(dark);
         p.drawPath(facePath(body.translated(1, 1)));
         QLinearGradient g(body.topLeft(), body.bottomLeft());
-        g.setColorAt(0, m_down ? face.darker(108) : face.lighter(112));
-        g.setColorAt(1, m_down ? face.lighter(105) : face.darker(108));
+        g.setColorAt(0, isDown() ? face.darker(108) : face.lighter(112));
+        g.setColorAt(1, isDown() ? face.lighter(105) : face.darker(108));
         p.setBrush(g);
         p.drawPath(facePath(body));
         p.save();
@@ -161,7 +148,7 @@ void ShapeButton::paintEvent(QPaintEvent*)
         topLeft.closeSubpath();
         p.setClipPath(topLeft);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(m_down ? dark : dither, 1));
+        p.setPen(QPen(isDown() ? dark : dither, 1));
         p.drawPath(facePath(body.adjusted(0.5, 0.5, -0.5, -0.5)));
         p.restore();
         p.setBrush(Qt::NoBrush);
@@ -176,9 +163,9 @@ void ShapeButton::paintEvent(QPaintEvent*)
         QRectF gloss = outer.adjusted(2, 2, -2, -outer.height() * 0.45);
         if (gloss.height() > 2 && gloss.width() > 2) {
             QColor top = dither;
-            top.setAlpha(m_down ? 60 : 170);
+            top.setAlpha(isDown() ? 60 : 170);
             QColor bottom = dither;
-            bottom.setAlpha(m_down ? 0 : 25);
+            bottom.setAlpha(isDown() ? 0 : 25);
             QLinearGradient g(gloss.topLeft(), gloss.bottomLeft());
             g.setColorAt(0, top);
             g.setColorAt(1, bottom);
@@ -193,7 +180,7 @@ void ShapeButton::paintEvent(QPaintEvent*)
 
     // Picture above the caption, the two centred together.
     QRect area = rect().adjusted(3, 2, -3, -2);
-    if (m_down)
+    if (isDown())
         area.translate(1, 1);
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter | (m_wordWrap ? Qt::TextWordWrap : 0);
     QSize textSize;
@@ -213,47 +200,11 @@ void ShapeButton::paintEvent(QPaintEvent*)
     }
 }
 
-void ShapeButton::mousePressEvent(QMouseEvent* event)
-{
-    // Every press is the button's own: it never reaches the panel's drag.
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    setDown(true);
-    emit pressed();
-}
-
-void ShapeButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a quick pair arrives as a double click; it is a click all the same.
-    mousePressEvent(event);
-}
-
-void ShapeButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_down)
-        return;
-    setDown(false);
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void ShapeButton::enterEvent(QEnterEvent*)
-{
-    emit entered();
-}
-
-void ShapeButton::leaveEvent(QEvent*)
-{
-    emit left();
-}
-
 void ShapeButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
         update();
-    QWidget::changeEvent(event);
+    HoverControl::changeEvent(event);
 }
 
 }  // namespace dwell

@@ -4,17 +4,16 @@
 //
 // The face colour is the whole delay-click feedback, so setColor repaints at once (also
 // from inside a timer handler) and does nothing when the colour is already the same.
-// The button is a widget of its own: a press on it is the button's, never a panel drag.
 
 #include "base/Colors.h"
+#include "kit/HoverControl.h"
 
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 
 namespace dwell {
 
-class ShapeButton : public QWidget, public ColorTarget {
+class ShapeButton : public HoverControl, public ColorTarget {
     Q_OBJECT
 public:
     enum Shape { RoundRect, Ellipse, Rectangle };
@@ -46,32 +45,14 @@ public:
     void setWordWrap(bool on);
     bool wordWrap() const { return m_wordWrap; }
 
-    // Held down by the pointer right now (the pressed look).
-    bool isDown() const { return m_down; }
-
     QSize sizeHint() const override;
-
-signals:
-    // A press and release of the left button on the button (a double click counts as a
-    // click too: two quick activations must not be lost).
-    void clicked();
-    // The left button went down on the button.
-    void pressed();
-    void entered();
-    void left();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     QPainterPath facePath(const QRectF& rect) const;
-    void setDown(bool down);
 
     Shape m_shape = RoundRect;
     ShadeStyle m_shadeStyle = Highlight;
@@ -82,7 +63,6 @@ private:
     QString m_caption;
     QPixmap m_glyph;
     bool m_wordWrap = false;
-    bool m_down = false;
 };
 
 }  // namespace dwell

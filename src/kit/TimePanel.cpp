@@ -1,5 +1,7 @@
 #include "kit/TimePanel.h"
 
+#include "kit/Bevel.h"
+
 #include "kit/QtColors.h"
 
 #include <QMouseEvent>
@@ -39,13 +41,7 @@ void TimePanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRect r = rect();
     p.fillRect(r, toQColor(m_face));
-    // Lowered: shadow on the top-left edge, light on the bottom-right.
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(Qt::white));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    drawBevelEdge(p, r, Bevel::Lowered);
     p.setPen(toQColor(m_textColor));
     p.drawText(r, Qt::AlignCenter, m_text);
 }

@@ -40,10 +40,9 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
 
 }  // namespace
 
-TFormWWW::TFormWWW(Platform& platform, Settings* settings, QWidget* parent)
-    : DwellPanel(QStringLiteral("Open Website"), kClientSize, color::clInfoBk,
-                 WindowKind::TakesFocus, settings, parent),
-      m_platform(platform)
+TFormWWW::TFormWWW(const PanelContext& context, QWidget* parent)
+    : DwellPanel(context, QStringLiteral("Open Website"), kClientSize, color::clInfoBk,
+                 WindowKind::TakesFocus, parent)
 {
     // This panel's frame is sunken, unlike the raised frame of the other panels.
     if (auto* frame = findChild<Bevel*>(QString(), Qt::FindDirectChildrenOnly))
@@ -92,13 +91,14 @@ TFormWWW::TFormWWW(Platform& platform, Settings* settings, QWidget* parent)
     }
 
     // Tags in the order they are compared at an activation.
-    bind(close, "close", color::clSkyBlue, [this] { hide(); }, turnRedThen(close, [this] { hide(); }));
-    bind(save, "save", color::clSkyBlue, [this] { BtnSaveClick(); }, [this] { BtnSaveClick(); });
+    bind(close, "close", color::clSkyBlue, [this] { hide(); }, [this] { hide(); }, kRedOnDelay);
+    bind(save, "save", color::clSkyBlue, [this] { BtnSaveClick(); }, [this] { BtnSaveClick(); },
+         kRedOnBoth);
     for (int i = 0; i < 4; ++i) {
         const int line = i + 1;
         const std::string tag = "go" + std::to_string(line);
         bind(goButtons[i], tag, color::clSkyBlue, [this, line] { go(line); },
-             [this, line] { go(line); });
+             [this, line] { go(line); }, kRedOnBoth);
     }
 }
 
@@ -121,7 +121,6 @@ void TFormWWW::FormShow()
 
 void TFormWWW::BtnSaveClick()
 {
-    button("BtnSave")->setColor(color::clRed);
     // Each line is written at once; a refused write ends the save with the error box.
     for (int i = 0; i < 4; ++i)
         settings().writeString(ini::Www, kKeys[i], m_edits[i]->text().toStdString());
@@ -129,9 +128,8 @@ void TFormWWW::BtnSaveClick()
 
 void TFormWWW::go(int line)
 {
-    button(("Btnw" + std::to_string(line)).c_str())->setColor(color::clRed);
     // The address goes as typed, unchecked: the desktop's handler decides what it opens.
-    m_platform.ShellExecute(edit(line)->text().toStdString(), SW_HIDE);
+    platform().ShellExecute(edit(line)->text().toStdString(), SW_HIDE);
     hide();
 }
 

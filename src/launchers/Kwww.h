@@ -6,7 +6,7 @@
 // Unlike the keyboards this panel takes the keyboard focus: its fields are typed into.
 // Its delay click is always on (no "Delay Click Mode" box, no stepper).
 
-#include "kit/DwellPanel.h"
+#include "delayclick/DwellPanel.h"
 
 #include <array>
 
@@ -14,13 +14,10 @@ class QLineEdit;
 
 namespace dwell {
 
-class Platform;
-
 class TFormWWW : public DwellPanel {
     Q_OBJECT
 public:
-    // settings: see DwellPanel.
-    explicit TFormWWW(Platform& platform, Settings* settings = nullptr, QWidget* parent = nullptr);
+    explicit TFormWWW(const PanelContext& context, QWidget* parent = nullptr);
 
     // Reloads the four lines from the file (unsaved edits are dropped) and DelaySeconds.
     void FormShow() override;
@@ -35,7 +32,6 @@ private:
     void BtnSaveClick();
     void go(int line);
 
-    Platform& m_platform;
     std::array<QLineEdit*, 4> m_edits{};
     bool m_placed = false;  // centred at the first show, then left where the user puts it
 };

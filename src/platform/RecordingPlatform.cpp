@@ -173,11 +173,7 @@ void RecordingPlatform::keybd_event(uint8_t vk, uint8_t scan, uint32_t flags)
 
 unsigned RecordingPlatform::MapVirtualKey(unsigned code, unsigned mapType)
 {
-    switch (mapType) {
-    case MAPVK_VK_TO_VSC: return usVkToScan(code);
-    case MAPVK_VSC_TO_VK: return usScanToVk(code);
-    default: return 0;
-    }
+    return usMapVirtualKey(code, mapType);
 }
 
 uint16_t RecordingPlatform::VkKeyScan(char32_t ch)

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <map>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,13 +99,21 @@ private:
 uint16_t usVkKeyScan(char32_t ch);
 uint16_t thaiKedmaneeVkKeyScan(char32_t ch);
 
-// A MessageSink that keeps every message as "caption: text".
+// A MessageSink that keeps every box as "caption: text" and answers each question with
+// answer. onBox, when set, runs while the box is open (a test ticks a panel from there).
 class RecordingMessages : public MessageSink {
 public:
     std::vector<std::string> shown;
-    void showMessage(const std::string& caption, const std::string& text) override
+    bool answer = false;
+    std::function<void()> onBox;
+
+protected:
+    bool present(Box, const std::string& caption, const std::string& text) override
     {
         shown.push_back(caption + ": " + text);
+        if (onBox)
+            onBox();
+        return answer;
     }
 };
 

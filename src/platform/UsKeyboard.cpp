@@ -1,5 +1,7 @@
 #include "UsKeyboard.h"
 
+#include "platform/Platform.h"
+
 #include <array>
 
 namespace dwell {
@@ -115,6 +117,18 @@ unsigned usScanToVk(unsigned scan)
         return 0;
     const UsKey* k = find([scan](const UsKey& k) { return k.scan == scan; });
     return k ? k->vk : 0;
+}
+
+unsigned usMapVirtualKey(unsigned code, unsigned mapType)
+{
+    switch (mapType) {
+    case MAPVK_VK_TO_VSC:
+        return usVkToScan(code);
+    case MAPVK_VSC_TO_VK:
+        return usScanToVk(code);
+    default:
+        return 0;
+    }
 }
 
 unsigned usVkToEvdev(unsigned vk)

@@ -17,7 +17,11 @@ struct UsKey {
 // is the one a scan code maps back to.
 std::span<const UsKey> usKeyboard();
 
-// MapVirtualKey on the US layout: vk -> scan (type 0), scan -> vk (type 1); 0 when none.
+// MapVirtualKey on the US layout, as every Platform answers it: MAPVK_VK_TO_VSC gives the
+// scan code of a virtual key, MAPVK_VSC_TO_VK the reverse; 0 when there is none, and for any
+// other map type.
+unsigned usMapVirtualKey(unsigned code, unsigned mapType);
+// The two directions of it: vk -> scan and scan -> vk; 0 when none.
 unsigned usVkToScan(unsigned vk);
 unsigned usScanToVk(unsigned scan);
 // The evdev code of the key that carries vk, 0 when none.

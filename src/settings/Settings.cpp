@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "IniText.h"
+#include "settings/IniText.h"
 #include "base/Messages.h"
 
 #include <cerrno>

@@ -66,10 +66,9 @@ private:
 
 }  // namespace
 
-TFormKMain::TFormKMain(Platform& platform, Settings* settings, QWidget* parent)
-    : DwellPanel(QStringLiteral("Main"), kClientSize, color::clHighlight, WindowKind::ToolNoFocus,
-                 settings, parent),
-      m_platform(platform),
+TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
+    : DwellPanel(context, QStringLiteral("Main"), kClientSize, color::clHighlight,
+                 WindowKind::ToolNoFocus, parent),
       m_timerTop(new QTimer(this)),
       m_trayIcon(nullptr),
       m_lastActive(this)
@@ -93,31 +92,32 @@ TFormKMain::TFormKMain(Platform& platform, Settings* settings, QWidget* parent)
     ShapeButton* about = button("BtnAbout");
     ShapeButton* exit = button("BtnExit");
 
-    auto red = &DwellPanel::turnRedThen;
     auto keyboard = [this](QWidget* const LauncherTargets::*which) {
         return [this, which] { switchKeyboard(m_targets.*which); };
     };
     auto show = [this](QWidget* const LauncherTargets::*which) {
         return [this, which] { showPanel(m_targets.*which); };
     };
-    // Tags, click actions and delay-click actions; bind order is the tick's compare order.
-    bind(roll, "roll", clSkyBlue, [this] { rollToggle(); }, red(roll, [this] { rollToggle(); }));
-    bind(exit, "exit", clLime, [this] { exitProgram(); }, [this] { exitProgram(); });
+    // Tags, click actions, delay-click actions and their feedback; bind order is the tick's
+    // compare order.
+    bind(roll, "roll", clSkyBlue, [this] { rollToggle(); }, [this] { rollToggle(); }, kRedOnDelay);
+    bind(exit, "exit", clLime, [this] { exitProgram(); }, [this] { exitProgram(); }, kNoFeedback);
     bind(kfull, "kfull", clInfoBk, keyboard(&LauncherTargets::KFull),
-         red(kfull, keyboard(&LauncherTargets::KFull)));
+         keyboard(&LauncherTargets::KFull), kRedOnDelay);
     bind(ktype, "ktype", clInfoBk, keyboard(&LauncherTargets::KType),
-         red(ktype, keyboard(&LauncherTargets::KType)));
+         keyboard(&LauncherTargets::KType), kRedOnDelay);
     bind(kfunction, "kfunction", clInfoBk, keyboard(&LauncherTargets::Kfunction),
-         red(kfunction, keyboard(&LauncherTargets::Kfunction)));
+         keyboard(&LauncherTargets::Kfunction), kRedOnDelay);
     bind(knumpad, "knumpad", clInfoBk, keyboard(&LauncherTargets::KNumPad),
-         red(knumpad, keyboard(&LauncherTargets::KNumPad)));
-    bind(openWeb, "kopenweb", clInfoBk, show(&LauncherTargets::WWW),
-         red(openWeb, show(&LauncherTargets::WWW)));
-    bind(openApp, "kopenapp", clInfoBk, red(openApp, show(&LauncherTargets::OpenApp)),
-         red(openApp, show(&LauncherTargets::OpenApp)));
-    bind(mouse, "mouse", clInfoBk, red(mouse, [this] { startClickdeck(); }),
-         red(mouse, [this] { startClickdeck(); }));
-    bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About));
+         keyboard(&LauncherTargets::KNumPad), kRedOnDelay);
+    bind(openWeb, "kopenweb", clInfoBk, show(&LauncherTargets::WWW), show(&LauncherTargets::WWW),
+         kRedOnDelay);
+    bind(openApp, "kopenapp", clInfoBk, show(&LauncherTargets::OpenApp),
+         show(&LauncherTargets::OpenApp), kRedOnBoth);
+    bind(mouse, "mouse", clInfoBk, [this] { startClickdeck(); }, [this] { startClickdeck(); },
+         kRedOnBoth);
+    bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About),
+         kNoFeedback);
 
     m_timerTop->setObjectName(QStringLiteral("TimerTop"));
     m_timerTop->setInterval(int(RaisePacer::kTickMs));
@@ -185,14 +185,6 @@ void TFormKMain::rollToggle()
         setClientSize(kRolledUp);
         m_rolledUp = true;
     }
-}
-
-void TFormKMain::showPanel(QWidget* panel)
-{
-    if (!panel)
-        return;
-    panel->show();
-    panel->raise();
 }
 
 void TFormKMain::closePanel(QWidget* panel)
@@ -269,7 +261,7 @@ std::string TFormKMain::clickdeckCommandLine(const QString& folder)
 
 void TFormKMain::startClickdeck()
 {
-    m_platform.WinExec(clickdeckCommandLine(QCoreApplication::applicationDirPath()), SW_SHOW);
+    platform().WinExec(clickdeckCommandLine(QCoreApplication::applicationDirPath()), SW_SHOW);
 }
 
 void TFormKMain::exitProgram()

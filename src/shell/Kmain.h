@@ -2,7 +2,7 @@
 // TFormKMain, the launcher: the program's main window, from which every other panel is
 // opened. Ten buttons, a roll toggle, the notification-area icon and the stay-on-top timer.
 
-#include "kit/DwellPanel.h"
+#include "delayclick/DwellPanel.h"
 #include "shell/RaisePacer.h"
 
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ public:
     static constexpr QSize kRolledUp{181, 39};
     static constexpr QSize kRolledDown{181, 319};
 
-    TFormKMain(Platform& platform, Settings* settings, QWidget* parent = nullptr);
+    explicit TFormKMain(const PanelContext& context, QWidget* parent = nullptr);
     ~TFormKMain() override;
 
     void setTargets(const LauncherTargets& targets);
@@ -76,7 +76,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showPanel(QWidget* panel);
     void closePanel(QWidget* panel);
     void switchKeyboard(QWidget* keyboard);
     void exitProgram();
@@ -86,7 +85,6 @@ private:
     void hurryTimerTop();
     void watch(QWidget* panel);
 
-    Platform& m_platform;
     LauncherTargets m_targets;
     bool m_rolledUp = false;
     QTimer* m_timerTop;

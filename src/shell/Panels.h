@@ -1,15 +1,17 @@
 #pragma once
 // Every panel of tapdeck, created hidden in the program's fixed order and kept for the
-// life of the program. Each panel that reads the settings file has a settings object of its
-// own on the same file.
+// life of the program. Each panel has a settings object of its own on the same file.
+
+#include "kit/PanelContext.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace dwell {
 
-class DwellPanel;
 class MessageSink;
 class Platform;
 class Settings;
@@ -17,30 +19,30 @@ class TFormAbout;
 class TFormKMain;
 
 struct Panels {
-    Panels();
+    Panels(Platform& platform, MessageSink& messages, std::string settingsPath);
     ~Panels();
     Panels(const Panels&) = delete;
     Panels& operator=(const Panels&) = delete;
 
-    // Declared first so that they outlive the panels that use them.
+    // A context for one more panel, with a settings object of its own, owned here.
+    PanelContext newContext();
+
+    Platform& platform;
+    MessageSink& messages;
+    const std::string settingsPath;
+    // Declared before the panels so that they outlive the panels that use them.
     std::vector<std::unique_ptr<Settings>> settings;
     std::unique_ptr<TFormKMain> Main;
-    std::unique_ptr<DwellPanel> KFull;
-    std::unique_ptr<DwellPanel> KNumPad;
-    std::unique_ptr<DwellPanel> KType;
-    std::unique_ptr<DwellPanel> Kfunction;
-    std::unique_ptr<DwellPanel> WWW;
-    std::unique_ptr<DwellPanel> OpenApp;
+    std::unique_ptr<QWidget> KFull;
+    std::unique_ptr<QWidget> KNumPad;
+    std::unique_ptr<QWidget> KType;
+    std::unique_ptr<QWidget> Kfunction;
+    std::unique_ptr<QWidget> WWW;
+    std::unique_ptr<QWidget> OpenApp;
     std::unique_ptr<TFormAbout> About;
-
-    // A new settings object on path, owned here.
-    Settings* openSettings(const std::string& path);
-    // Shows a panel (or raises it when it is already showing).
-    static void showPanel(DwellPanel* panel);
 };
 
 // Creates all panels hidden: Main, KFull, KNumPad, KType, Kfunction, WWW, OpenApp, About.
-// messages also receives the program's error boxes.
 std::unique_ptr<Panels> createPanels(Platform& platform, MessageSink& messages,
                                      const std::string& settingsPath);
 
@@ -48,7 +50,6 @@ std::unique_ptr<Panels> createPanels(Platform& platform, MessageSink& messages,
 // first the launcher alone, then the others in their order, handed to the launcher.
 std::unique_ptr<Panels> createLauncher(Platform& platform, MessageSink& messages,
                                        const std::string& settingsPath);
-void createOtherPanels(Panels& panels, Platform& platform, MessageSink& messages,
-                       const std::string& settingsPath);
+void createOtherPanels(Panels& panels);
 
 }  // namespace dwell

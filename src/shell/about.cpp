@@ -16,9 +16,9 @@ const char* const kCredits =
     "English and Thai";
 }  // namespace
 
-TFormAbout::TFormAbout(Settings* settings, QWidget* parent)
-    : DwellPanel(QStringLiteral("About"), kClientSize, color::clBackground, WindowKind::Ordinary,
-                 settings, parent),
+TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
+    : ChromePanel(context, QStringLiteral("About"), kClientSize, color::clBackground,
+                  WindowKind::Ordinary, parent),
       m_label(new FadingLabel(this))
 {
     move(kPosition);

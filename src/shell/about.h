@@ -1,24 +1,23 @@
 #pragma once
 // TFormAbout, the credits panel: an ordinary (not stay-on-top) window with a fading text
-// and one "close" button that works by click only.
+// and one "close" button that works by click only: it has no delay click, so a show reads
+// nothing from the settings file.
 
-#include "kit/DwellPanel.h"
+#include "kit/ChromePanel.h"
 
 namespace dwell {
 
 class FadingLabel;
 
-class TFormAbout : public DwellPanel {
+class TFormAbout : public ChromePanel {
     Q_OBJECT
 public:
     static constexpr QSize kClientSize{170, 222};
     static constexpr QPoint kPosition{260, 182};
 
-    explicit TFormAbout(Settings* settings = nullptr, QWidget* parent = nullptr);
+    explicit TFormAbout(const PanelContext& context, QWidget* parent = nullptr);
 
     FadingLabel* fadingLabel() const { return m_label; }
-    // The credits have no delay click: a show reads nothing from the settings file.
-    void FormShow() override {}
     // Hides the panel; the launcher can show it again.
     void BtnAboutClick();
 

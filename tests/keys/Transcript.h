@@ -14,10 +14,11 @@ class TranscriptMessages : public MessageSink {
 public:
     explicit TranscriptMessages(RecordingPlatform& platform) : m_platform(platform) {}
 
-    void showMessage(const std::string& caption, const std::string& text) override
+    bool present(Box, const std::string& caption, const std::string& text) override
     {
         captions.push_back(caption);
         m_boxes.push_back({m_platform.calls().size(), text});
+        return false;
     }
 
     // The platform's calls with the boxes put where they were shown.

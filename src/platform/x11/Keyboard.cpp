@@ -208,14 +208,7 @@ void X11Platform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
 
 unsigned X11Platform::MapVirtualKey(unsigned code, unsigned mapType)
 {
-    switch (mapType) {
-    case MAPVK_VK_TO_VSC:
-        return usVkToScan(code);
-    case MAPVK_VSC_TO_VK:
-        return usScanToVk(code);
-    default:
-        return 0;
-    }
+    return usMapVirtualKey(code, mapType);
 }
 
 uint16_t X11Platform::VkKeyScan(char32_t ch)

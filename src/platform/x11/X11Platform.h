@@ -1,6 +1,7 @@
 #pragma once
 // The Platform of an X11 desktop: XTest for keys and buttons, XKB for input languages,
-// EWMH for windows, libpulse for the volume, logind for shutdown.
+// EWMH for windows; programs, volume, CD door and shutdown from the Linux services
+// (src/platform/linux), which need no display.
 // No X11 header may be included here: Xlib's macros clash with Qt.
 
 #include "platform/Platform.h"

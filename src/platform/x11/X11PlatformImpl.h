@@ -1,9 +1,11 @@
 #pragma once
 // The X11 Platform's class, shared by the .cpp files that implement it one concern each
-// (keyboard, layouts, windows, processes, audio, system). Xlib stays out of this header:
-// the display is held through Xlib's own incomplete type.
+// (keyboard, layouts, windows, pointer). Xlib stays out of this header: the display is held
+// through Xlib's own incomplete type. The calls that need no display (programs, volume,
+// CD door, shutdown) go to the Linux services it holds.
 
 #include "platform/Platform.h"
+#include "platform/linux/LinuxServices.h"
 
 #include <set>
 #include <string>
@@ -53,13 +55,19 @@ public:
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override;
-    bool ShellExecute(const std::string& file, int showCmd) override;
+    unsigned WinExec(const std::string& cmdLine, int showCmd) override
+    {
+        return m_services.WinExec(cmdLine, showCmd);
+    }
+    bool ShellExecute(const std::string& file, int showCmd) override
+    {
+        return m_services.ShellExecute(file, showCmd);
+    }
 
-    std::string CdDoorCommand(CdDoor command) override;
-    bool waveOutGetVolume(uint32_t& volume) override;
-    void waveOutSetVolume(uint32_t volume) override;
-    bool ExitWindowsEx(unsigned flags) override;
+    std::string CdDoorCommand(CdDoor command) override { return m_services.CdDoorCommand(command); }
+    bool waveOutGetVolume(uint32_t& volume) override { return m_services.waveOutGetVolume(volume); }
+    void waveOutSetVolume(uint32_t volume) override { m_services.waveOutSetVolume(volume); }
+    bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
     void mouse_event(uint32_t flags) override;
 
 private:
@@ -77,6 +85,7 @@ private:
     _XDisplay* m_display;
     std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
+    LinuxServices m_services;
 };
 
 }  // namespace dwell

@@ -1,15 +1,13 @@
 // Starting programs and opening documents, never through a shell: a command line from the
 // settings file or a typed address is data, and a shell would run whatever it contains.
 
-#include "X11PlatformImpl.h"
+#include "LinuxServices.h"
 
 #include "CommandLine.h"
 
 #include <cerrno>
 #include <csignal>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -22,11 +20,28 @@ constexpr unsigned kFileNotFound = 2;
 constexpr unsigned kPathNotFound = 3;
 constexpr unsigned kBadFormat = 11;
 
-// Starts argv (searched in PATH) in a session of its own, so that it outlives this program
-// and does not share its terminal signals. A thread of its own waits for it, so it never
-// lingers as a zombie; waiting for this one pid leaves every other child (Qt's) alone.
-// Returns 0 or the error number.
-int spawnDetached(const std::vector<std::string>& words)
+}  // namespace
+
+unsigned LinuxServices::WinExec(const std::string& cmdLine, int)
+{
+    const std::optional<std::vector<std::string>> words = splitCommandLine(cmdLine);
+    if (!words || words->empty())
+        return kFileNotFound;
+    switch (spawnDetached(*words)) {
+    case 0:
+        return kStarted;
+    case ENOTDIR:
+        return kPathNotFound;
+    case ENOEXEC:
+        return kBadFormat;
+    default:
+        return kFileNotFound;
+    }
+}
+
+// Starts argv in a session of its own, so that it outlives this program and does not share
+// its terminal signals. The reaper waits for it, so it never lingers as a zombie.
+int LinuxServices::spawnDetached(const std::vector<std::string>& words)
 {
     std::vector<char*> argv;
     for (const std::string& w : words)
@@ -48,34 +63,11 @@ int spawnDetached(const std::vector<std::string>& words)
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         return rc;
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    m_reaper.adopt(pid);
     return 0;
 }
 
-}  // namespace
-
-unsigned X11Platform::WinExec(const std::string& cmdLine, int)
-{
-    const std::optional<std::vector<std::string>> words = splitCommandLine(cmdLine);
-    if (!words || words->empty())
-        return kFileNotFound;
-    switch (spawnDetached(*words)) {
-    case 0:
-        return kStarted;
-    case ENOTDIR:
-        return kPathNotFound;
-    case ENOEXEC:
-        return kBadFormat;
-    default:
-        return kFileNotFound;
-    }
-}
-
-bool X11Platform::ShellExecute(const std::string& file, int)
+bool LinuxServices::ShellExecute(const std::string& file, int)
 {
     // xdg-open reads an argument that begins with "-" as one of its options and takes no
     // "--". No address or absolute path begins with "-", so such a text can only name a

@@ -1,7 +1,7 @@
 // The CD door through the kernel's CD-ROM interface, and shutting down or restarting through
 // systemd-logind, which asks the user for permission (polkit) where that is needed.
 
-#include "X11PlatformImpl.h"
+#include "LinuxServices.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +22,7 @@ constexpr uint64_t kLogindTimeoutUs = 5'000'000;
 
 }  // namespace
 
-std::string X11Platform::CdDoorCommand(CdDoor command)
+std::string LinuxServices::CdDoorCommand(CdDoor command)
 {
     // Without O_NONBLOCK the open waits for a medium, and fails on an empty drive.
     const int fd = open(kCdDevice, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -34,7 +34,7 @@ std::string X11Platform::CdDoorCommand(CdDoor command)
     return rc < 0 ? std::strerror(error) : std::string();
 }
 
-bool X11Platform::ExitWindowsEx(unsigned flags)
+bool LinuxServices::ExitWindowsEx(unsigned flags)
 {
     const char* method = nullptr;
     if (flags & EWX_REBOOT)

@@ -1,4 +1,4 @@
-#include "DelayClick.h"
+#include "delayclick/DelayClick.h"
 
 #include "settings/Settings.h"
 

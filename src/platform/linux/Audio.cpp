@@ -2,7 +2,7 @@
 // PipeWire's pulse server). Each call connects, does its one thing and disconnects, with
 // short time limits: a missing or hung server must never freeze a panel.
 
-#include "X11PlatformImpl.h"
+#include "LinuxServices.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -149,7 +149,7 @@ std::optional<SinkVolume> defaultSinkVolume(PulseSession& pulse)
 
 }  // namespace
 
-bool X11Platform::waveOutGetVolume(uint32_t& volume)
+bool LinuxServices::waveOutGetVolume(uint32_t& volume)
 {
     PulseSession pulse;
     if (!pulse.ready())
@@ -171,7 +171,7 @@ bool X11Platform::waveOutGetVolume(uint32_t& volume)
     return true;
 }
 
-void X11Platform::waveOutSetVolume(uint32_t volume)
+void LinuxServices::waveOutSetVolume(uint32_t volume)
 {
     PulseSession pulse;
     if (!pulse.ready())

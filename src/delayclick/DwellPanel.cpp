@@ -1,0 +1,227 @@
+#include "delayclick/DwellPanel.h"
+
+#include "base/Messages.h"
+
+#include <QShowEvent>
+#include <QTimer>
+
+#include <set>
+#include <utility>
+
+namespace dwell {
+
+namespace {
+
+constexpr const char* kModeBoxTag = "Delay";
+constexpr const char* kDownTag = "DOWNTIME";
+constexpr const char* kUpTag = "UPTIME";
+
+}  // namespace
+
+DwellPanel::DwellPanel(const PanelContext& context, const QString& title, QSize clientSize,
+                       TColor formColor, WindowKind kind, QWidget* parent)
+    : ChromePanel(context, title, clientSize, formColor, kind, parent),
+      m_delayClick(std::make_unique<DelayClick>(context.settings)),
+      m_timerClick(new QTimer(this))
+{
+    m_timerClick->setObjectName(QStringLiteral("TimerClick"));
+    m_timerClick->setInterval(1000);
+    // A coarse timer may fire up to 5 % late; the dwell is counted in these ticks.
+    m_timerClick->setTimerType(Qt::PreciseTimer);
+    connect(m_timerClick, &QTimer::timeout, this, &DwellPanel::TimerClickTimer);
+
+    m_delayClick->onTimerEnabled = [this](bool on) {
+        if (on)
+            m_timerClick->start();  // a full period from now
+        else
+            m_timerClick->stop();
+    };
+    m_delayClick->onActivate = [this](const std::string&) { activate(); };
+}
+
+DwellPanel::~DwellPanel() = default;
+
+void DwellPanel::addBinding(Binding binding)
+{
+    HoverControl* control = binding.control;
+    m_bindings.push_back(std::move(binding));
+    connect(control, &HoverControl::entered, this, [this, control] { enter(control); });
+    connect(control, &HoverControl::left, this, [this, control] { leave(control); });
+    connect(control, &HoverControl::clicked, this, [this, control] {
+        guarded([&] {
+            if (const Binding* b = bindingOf(control))
+                run(*b, b->onClick, b->feedback.onClick);
+        });
+    });
+}
+
+void DwellPanel::bind(ShapeButton* button, std::string tag, TColor resting, Action onClick,
+                      Action onDelay, Feedback feedback, Hover hover, std::function<bool()> canAct)
+{
+    addBinding({button, button, std::move(tag), resting, hover, feedback, std::move(canAct),
+                std::move(onClick), std::move(onDelay)});
+}
+
+void DwellPanel::run(const Binding& b, const Action& action, Paint paint)
+{
+    if (b.canAct && !b.canAct())
+        return;
+    if (paint == Paint::Before && b.button)
+        b.button->setColor(b.feedback.color);
+    if (action)
+        action();
+    if (paint == Paint::After && b.button)
+        b.button->setColor(b.feedback.color);
+}
+
+CheckRadioBox* DwellPanel::addModeBox(const char* name, QRect geometry, QString caption)
+{
+    auto* box = new CheckRadioBox(this);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(geometry);
+    box->setCaption(caption);
+    box->setChecked(true);
+    return box;
+}
+
+void DwellPanel::bindModeBox(CheckRadioBox* box, bool worksByHover)
+{
+    m_modeBox = box;
+    m_delayClick->modeBoxChecked = [box] { return box->checked(); };
+    if (!worksByHover)
+        return;
+    // Its click is the box's own flip; a delay click flips it the same way.
+    addBinding({box, nullptr, kModeBoxTag, 0, Hover::KeepColor, kNoFeedback, {}, {},
+                [box] { box->setChecked(!box->checked()); }});
+}
+
+void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up)
+{
+    m_timePanel = time;
+    m_delayClick->onDelayChanged = [time](int seconds) { time->setValue(seconds); };
+    DelayClick& dc = *m_delayClick;
+    // By delay click the limit is checked against the value just read at this tick, and
+    // at the limit nothing happens, not even the red.
+    bind(down, kDownTag, color::clYellow, [&dc] { dc.stepDown(); }, [&dc] { dc.stepDown(); },
+         kRedOnDelay, Hover::Aqua, [&dc] { return dc.canStepDown(); });
+    bind(up, kUpTag, color::clYellow, [&dc] { dc.stepUp(); }, [&dc] { dc.stepUp(); },
+         kRedOnDelay, Hover::Aqua, [&dc] { return dc.canStepUp(); });
+}
+
+DwellPanel::Binding* DwellPanel::bindingOf(const QObject* control)
+{
+    return const_cast<Binding*>(std::as_const(*this).bindingOf(control));
+}
+
+const DwellPanel::Binding* DwellPanel::bindingOf(const QObject* control) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.control == control)
+            return &b;
+    return nullptr;
+}
+
+std::string DwellPanel::tagOf(const QObject* control) const
+{
+    const Binding* b = bindingOf(control);
+    return b ? b->tag : std::string();
+}
+
+TColor DwellPanel::restingColor(const ShapeButton* button) const
+{
+    const Binding* b = bindingOf(button);
+    return b ? b->resting : button->color();
+}
+
+void DwellPanel::setRestingColor(ShapeButton* button, TColor resting)
+{
+    Binding* b = bindingOf(button);
+    if (!b) {
+        button->setColor(resting);
+        return;
+    }
+    b->resting = resting;
+    if (m_hovered != button && b->hover != Hover::KeepColor)
+        button->setColor(resting);
+}
+
+void DwellPanel::enter(QObject* control)
+{
+    guarded([&] {
+        Binding* b = bindingOf(control);
+        if (!b)
+            return;
+        if (m_hovered != control)
+            m_waitForLeave = false;
+        m_hovered = control;
+        if (b->button) {
+            if (b->hover == Hover::Yellow)
+                b->button->setColor(color::clYellow);
+            else if (b->hover == Hover::Aqua)
+                b->button->setColor(color::clAqua);
+        }
+        m_delayClick->enter(b->tag);
+    });
+}
+
+void DwellPanel::leave(QObject* control)
+{
+    guarded([&] {
+        Binding* b = bindingOf(control);
+        if (!b)
+            return;
+        if (m_hovered == control)
+            m_hovered = nullptr;
+        // A box that opens over the control takes the pointer away from it: only a leave
+        // after the box has closed is the user's.
+        if (!messages().boxOpen())
+            m_waitForLeave = false;
+        if (b->button && b->hover != Hover::KeepColor)
+            b->button->setColor(b->resting);
+        m_delayClick->leave();
+    });
+}
+
+void DwellPanel::TimerClickTimer()
+{
+    guarded([this] { m_delayClick->tick(); });
+}
+
+void DwellPanel::activate()
+{
+    if (messages().boxOpen() || m_waitForLeave)
+        return;
+    const unsigned boxesBefore = messages().boxesOpened();
+    // One comparison per tag in bind order, each against the hover tag as it is now: an
+    // action may clear it, and then nothing after it matches.
+    std::set<std::string> seen;
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        const Binding& b = m_bindings[i];
+        if (!seen.insert(b.tag).second)
+            continue;
+        if (m_delayClick->hoverTag() != b.tag)
+            continue;
+        // A copy: the action may rebind or change the panel.
+        const Binding binding = b;
+        guarded([&] { run(binding, binding.onDelay, binding.feedback.onDelay); });
+    }
+    if (messages().boxesOpened() != boxesBefore)
+        m_waitForLeave = true;
+}
+
+void DwellPanel::FormShow()
+{
+    m_delayClick->show();
+    if (m_timePanel)
+        m_timePanel->setValue(m_delayClick->delaySeconds());
+}
+
+void DwellPanel::showEvent(QShowEvent* event)
+{
+    ChromePanel::showEvent(event);
+    // Un-minimising is spontaneous; only a show by the program is the panel's show.
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+}  // namespace dwell

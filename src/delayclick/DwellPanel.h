@@ -1,0 +1,133 @@
+#pragma once
+// The base of every panel that works by resting the pointer: the ONE delay-click binding
+// that all of them share, on top of the panel chrome.
+//
+// A panel binds each control to a hover tag, a resting colour, two actions (click, delay
+// click) and its feedback: which colour the control turns and whether before or after the
+// action, on a click and on a delay click. The panel's one-second TimerClick ticks the
+// DelayClick state machine; an activation runs the delay action of the first control bound
+// to the hovered tag. Every handler (enter, leave, click, tick, show) runs through the error
+// guard.
+//
+// While a box of the program is open, no delay click acts; a delay action that opened a box
+// acts again only once the pointer has left its control and come back, so a pointer resting
+// on a button never stacks a second box.
+
+#include "delayclick/DelayClick.h"
+#include "kit/CheckRadioBox.h"
+#include "kit/ChromePanel.h"
+#include "kit/ShapeButton.h"
+#include "kit/TimePanel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace dwell {
+
+// When a control's feedback colour is painted, relative to its action.
+enum class Paint { None, Before, After };
+// How a control shows that it acts: which colour, and when on a click and on a delay click.
+struct Feedback {
+    Paint onClick = Paint::None;
+    Paint onDelay = Paint::Before;
+    TColor color = color::clRed;
+};
+namespace feedback {
+inline constexpr Feedback kRedOnDelay{Paint::None, Paint::Before};
+inline constexpr Feedback kRedOnBoth{Paint::Before, Paint::Before};
+inline constexpr Feedback kNone{Paint::None, Paint::None};
+}  // namespace feedback
+
+class DwellPanel : public ChromePanel {
+    Q_OBJECT
+public:
+    // The colour a bound control shows while hovered. KeepColor: its colour shows a state
+    // (sticky modifiers) and neither enter nor leave touches it.
+    enum class Hover { Yellow, Aqua, KeepColor };
+    using Paint = dwell::Paint;
+    using Feedback = dwell::Feedback;
+    static constexpr Feedback kRedOnDelay = feedback::kRedOnDelay;
+    static constexpr Feedback kRedOnBoth = feedback::kRedOnBoth;
+    static constexpr Feedback kNoFeedback = feedback::kNone;
+
+    using Action = std::function<void()>;
+
+    DwellPanel(const PanelContext& context, const QString& title, QSize clientSize,
+               TColor formColor, WindowKind kind, QWidget* parent = nullptr);
+    ~DwellPanel() override;
+
+    // Binds a control: enter paints it per hover and starts the countdown for tag; leave
+    // restores resting (unless KeepColor) and stops it; a click runs onClick and a delay
+    // click onDelay (either may be empty), each painted as feedback says. canAct, when
+    // set, is asked first: when it answers false neither the paint nor the action happens.
+    // Bind order is the order in which tags are compared at an activation.
+    void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick,
+              Action onDelay, Feedback feedback, Hover hover = Hover::Yellow,
+              std::function<bool()> canAct = {});
+
+    // A "Delay Click Mode" check box (checked) at geometry with the panel's font.
+    CheckRadioBox* addModeBox(const char* name, QRect geometry, QString caption);
+    // While the box is unchecked, ticks activate nothing. worksByHover: the box carries the
+    // hover tag "Delay" and an activation flips it (it can only be re-checked by a click).
+    void bindModeBox(CheckRadioBox* box, bool worksByHover);
+    // The delay stepper: "DOWNTIME" / "UPTIME", aqua while hovered, yellow at rest; time
+    // shows DelaySeconds (on show and after each step). Call after the panel's other binds
+    // if its tags must come last.
+    void bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up);
+
+    DelayClick& delayClick() { return *m_delayClick; }
+    QTimer* timerClick() const { return m_timerClick; }
+    CheckRadioBox* modeBox() const { return m_modeBox; }
+    TimePanel* timePanel() const { return m_timePanel; }
+
+    // The tag a control is bound to; empty when it is not bound.
+    std::string tagOf(const QObject* control) const;
+    // The resting colour a button is bound with; its current colour when it is not bound.
+    TColor restingColor(const ShapeButton* button) const;
+    // Changes a bound button's resting colour (painted now when the button is not hovered).
+    void setRestingColor(ShapeButton* button, TColor resting);
+
+    // The one-second tick; TimerClick calls it, tests call it directly.
+    void TimerClickTimer();
+    // Runs on every show: re-reads DelaySeconds, restarts the countdown, shows the value on
+    // the stepper. Overrides call the base.
+    virtual void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Binding {
+        HoverControl* control;
+        ShapeButton* button;  // the control when it is a button: what the feedback paints
+        std::string tag;
+        TColor resting;
+        Hover hover;
+        Feedback feedback;
+        std::function<bool()> canAct;
+        Action onClick;
+        Action onDelay;
+    };
+    void addBinding(Binding binding);
+    Binding* bindingOf(const QObject* control);
+    const Binding* bindingOf(const QObject* control) const;
+    void run(const Binding& b, const Action& action, Paint paint);
+    void enter(QObject* control);
+    void leave(QObject* control);
+    void activate();
+
+    std::unique_ptr<DelayClick> m_delayClick;
+    QTimer* m_timerClick;
+    CheckRadioBox* m_modeBox = nullptr;
+    TimePanel* m_timePanel = nullptr;
+    QObject* m_hovered = nullptr;
+    // Set when a delay action opened a box: no delay click acts until the pointer leaves.
+    bool m_waitForLeave = false;
+    std::vector<Binding> m_bindings;
+};
+
+}  // namespace dwell

@@ -1,0 +1,227 @@
+#include "keyboards/KeyboardPanel.h"
+
+#include "kit/Bevel.h"
+#include "kit/FadingLabel.h"
+#include "kit/QtColors.h"
+#include "kit/ShowHideAnimation.h"
+#include "kit/TimePanel.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace dwell {
+
+namespace {
+
+qreal screenPixelRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+int primaryScreenHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+// The arrow keys are 33 x 25: a 30 x 30 arrow would be cut, so it is drawn to fit.
+constexpr QSize kArrowSize{22, 22};
+
+ArrowDirection arrowOf(Glyph glyph)
+{
+    switch (glyph) {
+    case Glyph::ArrowUp: return ArrowDirection::Up;
+    case Glyph::ArrowDown: return ArrowDirection::Down;
+    case Glyph::ArrowLeft: return ArrowDirection::Left;
+    default: return ArrowDirection::Right;
+    }
+}
+
+void toggleModifier(KeyboardPanel& panel, Modifier modifier, bool& latch)
+{
+    ToggleStickyModifier(panel.platform(), modifier, latch, panel.latchButtons(modifier));
+}
+
+}  // namespace
+
+namespace keyaction {
+
+void scan(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { PressScanCode(p.platform(), c.code); }
+void digit(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { PressNumpadDigit(p.platform(), c.code); }
+void keys(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { p.keys().SendKeys(c.keys, true); }
+void caps(KeyboardPanel& p, const KeyControl&, ShapeButton& b)
+{
+    ToggleCapsLock(p.keys(), p.latchesForUpdate().CapsLatched, b);
+}
+void shift(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    toggleModifier(p, Modifier::Shift, p.latchesForUpdate().ShiftLatched);
+}
+void ctrl(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    toggleModifier(p, Modifier::Ctrl, p.latchesForUpdate().CtrlLatched);
+}
+void alt(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    toggleModifier(p, Modifier::Alt, p.latchesForUpdate().AltLatched);
+}
+void webOpener(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    if (p.webOpener())
+        p.webOpener()();
+}
+void languageNext(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    const char letter = p.language() != "E" ? 'E' : 'T';
+    SwitchKeyboardLayout(p.platform(), letter);
+    p.setLanguage(std::string(1, letter));
+}
+void languageByName(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    const char* name = p.language() == "En" ? "Th" : "En";
+    SelectKeyboardLayout(p.platform(), name);
+    p.setLanguage(name);
+}
+void roll(KeyboardPanel& p, const KeyControl&, ShapeButton& b) { p.rollToggle(b); }
+void close(KeyboardPanel& p, const KeyControl&, ShapeButton&) { p.hide(); }
+
+}  // namespace keyaction
+
+KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& spec,
+                             std::function<void()> showWebOpener, QWidget* parent)
+    : DwellPanel(context, QString::fromUtf8(spec.title), spec.clientSize, spec.formColor,
+                 WindowKind::ToolNoFocus, parent),
+      m_spec(spec),
+      m_keys(context.platform, context.messages),
+      m_showWebOpener(std::move(showWebOpener))
+{
+    move(spec.firstPosition);
+
+    // The title strip: all that stays visible when the panel is rolled up.
+    auto* bevelTop = new Bevel(this, Bevel::Lowered);
+    bevelTop->setObjectName(QStringLiteral("BevelTop"));
+    bevelTop->setGeometry(spec.bevelTop);
+    m_labelHead = new FadingLabel(this);
+    m_labelHead->setObjectName(QStringLiteral("LabelHead"));
+    m_labelHead->setText(QString::fromUtf8(spec.head));
+    // The desktop's sans-serif is wider than the face the layouts were drawn for: a title
+    // that needs more room grows by the same amount on both sides, so it stays centred.
+    const int titleWidth = m_labelHead->fontMetrics().horizontalAdvance(m_labelHead->text()) + 2;
+    const int grow = (std::max(0, titleWidth - spec.headRect.width()) + 1) / 2;
+    m_labelHead->setGeometry(spec.headRect.adjusted(-grow, 0, grow, 0));
+    m_labelHead->setBetweenColors(12);
+    m_labelHead->setAlignment(Qt::AlignCenter);
+
+    const qreal dpr = screenPixelRatio();
+    if (spec.charKeysFirstRowY > 0) {
+        for (int n = 0; n < int(kCharKeys.size()); ++n) {
+            const KeyControl control = charKeyControl(n);
+            const QByteArray name = "Btn" + QByteArray::number(n);
+            ShapeButton* key = addButton(name.constData(),
+                                         QRect(control.x, control.y, control.w, control.h),
+                                         QString(), control.resting, control.shape, control.shade);
+            const KeyLegends legends =
+                spec.charKeyLegends ? spec.charKeyLegends(n) : kCharKeys[n].legends;
+            key->setGlyph(drawKeyPicture(legends, kKeyPictureSize, dpr));
+            addControl(control, key);
+        }
+    }
+    for (const KeyControl& control : spec.controls) {
+        ShapeButton* button = addButton(control.name,
+                                        QRect(control.x, control.y, control.w, control.h),
+                                        QString::fromUtf8(control.caption), control.resting,
+                                        control.shape, control.shade);
+        if (control.hint)
+            button->setToolTip(QString::fromUtf8(control.hint));
+        if (control.glyph != Glyph::None)
+            button->setGlyph(drawArrowPicture(arrowOf(control.glyph), kArrowSize, dpr));
+        addControl(control, button);
+    }
+
+    // The delay stepper and its label.
+    ShapeButton* down = addButton("BtnDownTime", spec.downTime, QStringLiteral("<"), color::clYellow);
+    auto* panelTime = new TimePanel(this);
+    panelTime->setObjectName(QStringLiteral("PanelTime"));
+    panelTime->setGeometry(spec.panelTime);
+    panelTime->setValue(1);  // until the first show reads the file
+    ShapeButton* up = addButton("btnUpTime", spec.upTime, QStringLiteral(" >"), color::clYellow);
+    bindStepper(down, panelTime, up);
+
+    auto* label2 = new QLabel(QString::fromUtf8(spec.delayLabel), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(spec.delayLabelRect);
+    label2->setFont(panelFont());
+    label2->setAttribute(Qt::WA_TranslucentBackground);
+    label2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label2->palette();
+    palette.setColor(QPalette::WindowText, toQColor(color::clBlue));
+    label2->setPalette(palette);
+
+    CheckRadioBox* radioDelay =
+        addModeBox("RadioDelay", spec.modeRect, QString::fromUtf8(spec.modeCaption));
+    radioDelay->setTextColor(spec.modeTextColor);
+    bindModeBox(radioDelay, spec.modeWorksByHover);
+
+    auto* animation = new ShowHideAnimation(this);
+    animation->setObjectName(QStringLiteral("AnimationEffect1"));
+}
+
+KeyControl KeyboardPanel::charKeyControl(int n) const
+{
+    // Press (after the focus return), then red on a click; red, then press on a delay click.
+    const KeyPlace place = charKeyPlace(n, m_spec.charKeysFirstRowY);
+    return {nullptr, place.x, place.y, kCharKeyWidth, kCharKeyHeight, "", color::clWhite,
+            ShapeButton::RoundRect, ShapeButton::Highlight, kCharKeys[n].tag, keyaction::scan,
+            kCharKeys[n].scan, nullptr, FocusReturn::Return, Paint::After, color::clRed,
+            Paint::Before};
+}
+
+const std::vector<ColorTarget*>& KeyboardPanel::latchButtons(Modifier modifier) const
+{
+    return m_latchButtons[static_cast<int>(modifier)];
+}
+
+void KeyboardPanel::addControl(const KeyControl& control, ShapeButton* button)
+{
+    Hover hover = Hover::Yellow;
+    for (auto [action, modifier] : {std::pair{&keyaction::shift, Modifier::Shift},
+                                    std::pair{&keyaction::ctrl, Modifier::Ctrl},
+                                    std::pair{&keyaction::alt, Modifier::Alt}}) {
+        if (control.action == action) {
+            // Its colour shows the latch, so hovering leaves it alone.
+            m_latchButtons[static_cast<int>(modifier)].push_back(button);
+            hover = Hover::KeepColor;
+        }
+    }
+    auto act = [this, control, button] { control.action(*this, control, *button); };
+    auto onClick = [this, control, act] {
+        if (control.focus != FocusReturn::NoReturn)
+            m_keys.ReturnFocusToTarget(m_targetTitle);
+        act();
+        if (control.focus == FocusReturn::ReturnTwice)
+            m_keys.ReturnFocusToTarget(m_targetTitle);
+    };
+    bind(button, control.tag, control.resting, std::move(onClick), std::move(act),
+         Feedback{control.click, control.delay, control.acting}, hover);
+}
+
+void KeyboardPanel::rollToggle(ShapeButton& roll)
+{
+    const int screenHeight = primaryScreenHeight();
+    const int width = m_spec.clientSize.width();
+    if (roll.caption() == QLatin1String("RollDown")) {
+        roll.setCaption(QStringLiteral("RollUp"));
+        setClientSize(QSize(width, m_spec.rolledUpHeight));
+        move(0, screenHeight - m_spec.rolledUpTopFromBottom);
+    } else if (roll.caption() == QLatin1String("RollUp")) {
+        setClientSize(QSize(width, m_spec.rolledDownHeight));
+        roll.setCaption(QStringLiteral("RollDown"));
+        move(0, screenHeight - m_spec.rolledDownTopFromBottom);
+    }
+}
+
+}  // namespace dwell

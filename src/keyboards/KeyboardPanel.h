@@ -1,0 +1,137 @@
+#pragma once
+// The keyboard panel every keyboard is: a panel that never takes the keyboard focus, built
+// from data. A keyboard states what it holds (KeyboardSpec: its size and place, its title
+// strip, whether it has the 48 character keys and at which height, its other buttons as a
+// table of KeyControl rows, its stepper, mode box and roll geometry) and KeyboardPanel builds
+// and runs it. What a button does is a KeyAction: the common ones are in namespace
+// keyaction; a keyboard adds its own as plain functions next to its table.
+
+#include "delayclick/DwellPanel.h"
+#include "keyboards/CharKeys.h"
+#include "keys/DirectKeys.h"
+#include "keys/keysend.h"
+
+#include <QRect>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dwell {
+
+class FadingLabel;
+class KeyboardPanel;
+struct KeyControl;
+
+// What a button does when it acts, by click or by delay click.
+using KeyAction = void (*)(KeyboardPanel& panel, const KeyControl& control, ShapeButton& button);
+
+// Whether a click brings the target window back before acting (and again after it).
+enum class FocusReturn : uint8_t { NoReturn, Return, ReturnTwice };
+enum class Glyph : uint8_t { None, ArrowUp, ArrowDown, ArrowLeft, ArrowRight };
+
+struct KeyControl {
+    const char* name;
+    int x, y, w, h;
+    const char* caption;
+    TColor resting;
+    ShapeButton::Shape shape;
+    ShapeButton::ShadeStyle shade;
+    const char* tag;
+    KeyAction action;
+    int code;           // what the action presses: a scan code, a digit, a step, ...
+    const char* keys;   // the key sequence of keyaction::keys
+    FocusReturn focus;  // on a click
+    Paint click;        // when a click paints the acting colour
+    TColor acting;      // the acting colour: red, navy for Esc
+    Paint delay;        // when a delay click paints it
+    const char* hint = nullptr;
+    Glyph glyph = Glyph::None;
+};
+
+// The common actions.
+namespace keyaction {
+void scan(KeyboardPanel&, const KeyControl&, ShapeButton&);    // PressScanCode(code)
+void digit(KeyboardPanel&, const KeyControl&, ShapeButton&);   // PressNumpadDigit(code)
+void keys(KeyboardPanel&, const KeyControl&, ShapeButton&);    // SendKeys(keys)
+void caps(KeyboardPanel&, const KeyControl&, ShapeButton&);    // ToggleCapsLock
+void shift(KeyboardPanel&, const KeyControl&, ShapeButton&);   // sticky Shift, all its buttons
+void ctrl(KeyboardPanel&, const KeyControl&, ShapeButton&);    // sticky Ctrl, all its buttons
+void alt(KeyboardPanel&, const KeyControl&, ShapeButton&);     // sticky Alt, all its buttons
+void webOpener(KeyboardPanel&, const KeyControl&, ShapeButton&);
+// From Thai to the next input language, or from US English to the next, by the letter the
+// panel last asked for ("E" / "T"); the letter flips even when the layout does not change.
+void languageNext(KeyboardPanel&, const KeyControl&, ShapeButton&);
+// US English or Thai by name ("En" / "Th"), by the name the panel last asked for.
+void languageByName(KeyboardPanel&, const KeyControl&, ShapeButton&);
+void roll(KeyboardPanel&, const KeyControl&, ShapeButton&);    // roll up to the strip / down
+void close(KeyboardPanel&, const KeyControl&, ShapeButton&);   // hide the panel
+}  // namespace keyaction
+
+struct KeyboardSpec {
+    const char* title;           // the window title (never shown)
+    QSize clientSize;
+    QPoint firstPosition;
+    TColor formColor;
+    QRect bevelTop;              // the title strip's frame
+    const char* head;            // the fading title
+    QRect headRect;              // widened symmetrically when the title needs more room
+    int charKeysFirstRowY;       // 0: the panel has no character keys
+    // The legends of character key n when this panel draws some differently; may be null.
+    KeyLegends (*charKeyLegends)(int n);
+    std::span<const KeyControl> controls;
+    QRect downTime, panelTime, upTime;
+    const char* delayLabel;
+    QRect delayLabelRect;
+    const char* modeCaption;
+    QRect modeRect;
+    TColor modeTextColor;
+    bool modeWorksByHover;
+    // Rolled up: only the title strip, this high, its top this far above the screen's
+    // bottom; rolled down: the panel this high at that distance. Both at the left edge.
+    int rolledUpHeight, rolledUpTopFromBottom;
+    int rolledDownHeight, rolledDownTopFromBottom;
+};
+
+class KeyboardPanel : public DwellPanel {
+    Q_OBJECT
+public:
+    // showWebOpener shows the web-site opener (the WWW button).
+    KeyboardPanel(const PanelContext& context, const KeyboardSpec& spec,
+                  std::function<void()> showWebOpener, QWidget* parent = nullptr);
+
+    const KeyboardSpec& spec() const { return m_spec; }
+    const Latches& latches() const { return m_latches; }
+    FadingLabel* labelHead() const { return m_labelHead; }
+    KeySender& keys() { return m_keys; }
+    Latches& latchesForUpdate() { return m_latches; }
+    std::function<void()>& webOpener() { return m_showWebOpener; }
+
+    // The language this panel last asked for, in its own words ("E"/"T", "En"/"Th").
+    const std::string& language() const { return m_language; }
+    void setLanguage(std::string language) { m_language = std::move(language); }
+
+    // Every button that shows this modifier's latch.
+    const std::vector<ColorTarget*>& latchButtons(Modifier modifier) const;
+
+    // The roll toggle: the roll button's caption names the panel's current state.
+    void rollToggle(ShapeButton& roll);
+
+private:
+    void addControl(const KeyControl& control, ShapeButton* button);
+    KeyControl charKeyControl(int n) const;
+
+    const KeyboardSpec& m_spec;
+    KeySender m_keys;
+    std::function<void()> m_showWebOpener;
+    Latches m_latches;
+    std::string m_language;
+    // The window ReturnFocusToTarget brings back before a clicked key. Nothing sets it: the
+    // panel never takes the focus, so the focus is already where the key must go.
+    std::string m_targetTitle;
+    FadingLabel* m_labelHead = nullptr;
+    std::vector<ColorTarget*> m_latchButtons[3];
+};
+
+}  // namespace dwell

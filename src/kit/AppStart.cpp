@@ -1,0 +1,88 @@
+#include "kit/AppStart.h"
+
+#include "kit/QtMessageSink.h"
+#include "platform/Platform.h"
+#include "platform/x11/X11Platform.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace dwell {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here: the event loop reads the pipe and quits.
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the event loop normally, so that the keys and buttons
+// still held are released before the program goes.
+bool installSignalHandlers()
+{
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+    return true;
+}
+
+}  // namespace
+
+AppStart::AppStart(int& argc, char** argv, const char* program)
+{
+    std::string error;
+    m_platform = createX11Platform(error);
+    if (!m_platform) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return;
+    }
+    m_app = std::make_unique<QApplication>(argc, argv);
+    // Not the display name: Qt would append it to every panel's window title.
+    QApplication::setApplicationName(QStringLiteral("Dwellpad"));
+    // The panels are tool windows and message boxes come and go; only the program's own
+    // exit ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_messages = std::make_unique<QtMessageSink>();
+
+    if (installSignalHandlers()) {
+        m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, [] {
+            char buffer[16];
+            while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+}
+
+AppStart::~AppStart()
+{
+    if (m_platform)
+        m_platform->ReleaseAllHeld();
+}
+
+int AppStart::exec()
+{
+    const int result = QApplication::exec();
+    // Nothing may stay pressed once the program is gone: latched modifiers, a key mid-tap,
+    // the button of a drag.
+    m_platform->ReleaseAllHeld();
+    return result;
+}
+
+}  // namespace dwell

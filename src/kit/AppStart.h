@@ -1,0 +1,43 @@
+#pragma once
+// The start and the end that tapdeck and clickdeck share: the platform of the desktop, the
+// Qt application named "Dwellpad", the real message boxes, SIGTERM / SIGINT / SIGHUP ending
+// the event loop through a self-pipe, and nothing left held when the program ends.
+
+#include <memory>
+
+class QApplication;
+class QSocketNotifier;
+
+namespace dwell {
+
+class MessageSink;
+class Platform;
+
+class AppStart {
+public:
+    // program: the name printed before a start-up error ("tapdeck: ...").
+    AppStart(int& argc, char** argv, const char* program);
+    ~AppStart();
+    AppStart(const AppStart&) = delete;
+    AppStart& operator=(const AppStart&) = delete;
+
+    // False when the desktop cannot be used (no display, no XTest): the reason is printed
+    // on standard error and the program should end with exitCode().
+    bool ok() const { return m_platform != nullptr; }
+    static constexpr int kStartFailed = 1;
+
+    Platform& platform() { return *m_platform; }
+    MessageSink& messages() { return *m_messages; }
+
+    // Runs the event loop until the program quits or a signal ends it, then releases every
+    // key and button the program still holds.
+    int exec();
+
+private:
+    std::unique_ptr<Platform> m_platform;
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<MessageSink> m_messages;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+};
+
+}  // namespace dwell

@@ -1,0 +1,121 @@
+#include "kit/ChromePanel.h"
+
+#include "base/Messages.h"
+#include "kit/Bevel.h"
+#include "kit/QtColors.h"
+
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace dwell {
+
+namespace {
+
+Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
+{
+    switch (kind) {
+    case ChromePanel::WindowKind::ToolNoFocus:
+        return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+               | Qt::WindowDoesNotAcceptFocus;
+    case ChromePanel::WindowKind::TakesFocus:
+        return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
+    case ChromePanel::WindowKind::Ordinary:
+        break;
+    }
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
+// Pixels the pointer moves with the button held before a drag starts.
+constexpr int kDragDistance = 3;
+
+}  // namespace
+
+ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSize clientSize,
+                         TColor formColor, WindowKind kind, QWidget* parent)
+    : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
+{
+    setWindowTitle(title);
+    if (kind == WindowKind::ToolNoFocus)
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    setClientSize(clientSize);
+    setFont(panelFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(formColor));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    m_bevel = new Bevel(this, Bevel::Raised, true);
+}
+
+ChromePanel::~ChromePanel() = default;
+
+void ChromePanel::setClientSize(QSize size)
+{
+    setFixedSize(size);
+}
+
+ShapeButton* ChromePanel::addButton(const char* name, QRect geometry, QString caption,
+                                    TColor resting, ShapeButton::Shape shape,
+                                    ShapeButton::ShadeStyle shade)
+{
+    auto* b = new ShapeButton(this);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setGeometry(geometry);
+    b->setCaption(caption);
+    b->setColor(resting);
+    b->setShape(shape);
+    b->setShadeStyle(shade);
+    return b;
+}
+
+ShapeButton* ChromePanel::button(const char* name) const
+{
+    return findChild<ShapeButton*>(QString::fromUtf8(name));
+}
+
+void ChromePanel::guarded(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        m_context.messages.showError(errorBoxText(e));
+    }
+}
+
+void ChromePanel::mousePressEvent(QMouseEvent* event)
+{
+    // Every empty spot of a borderless panel is its caption: dragging from there moves it.
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void ChromePanel::mouseMoveEvent(QMouseEvent* event)
+{
+    // The move starts once the pointer has moved with the button held, not at the press:
+    // a window manager asked to move on a press whose release has already gone by keeps
+    // moving the panel with the pointer until the next click.
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressPoint)
+        return;
+    if ((event->globalPosition().toPoint() - *m_pressPoint).manhattanLength() < kDragDistance)
+        return;
+    m_pressPoint.reset();
+    if (QWindow* w = windowHandle())
+        w->startSystemMove();
+}
+
+void ChromePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressPoint.reset();
+    event->accept();
+}
+
+void showPanel(QWidget* panel)
+{
+    if (!panel)
+        return;
+    panel->show();
+    panel->raise();
+}
+
+}  // namespace dwell

@@ -1,0 +1,43 @@
+#pragma once
+// The services of a Linux desktop that need no display server: starting programs and
+// opening documents, the sound server's volume, the CD door, shutdown and restart through
+// logind. A Platform of a Linux desktop (X11Platform) holds one and hands these calls to it;
+// tests drive it directly, without any display.
+//
+// The member functions are the Platform calls of the same names, with the same meaning.
+
+#include "platform/Platform.h"
+#include "platform/linux/ChildReaper.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dwell {
+
+class LinuxServices {
+public:
+    // --- Programs and documents (Processes.cpp) ------------------------------------------
+    // Splits the line into words like a shell (no variables, globs or substitution) and
+    // starts the program without one. 33 on success; 2 (not found), 3 (path not found) or
+    // 11 (bad format) otherwise.
+    unsigned WinExec(const std::string& cmdLine, int showCmd);
+    // xdg-open with the text as its one operand.
+    bool ShellExecute(const std::string& file, int showCmd);
+
+    // --- The sound server's default sink (Audio.cpp) -------------------------------------
+    bool waveOutGetVolume(uint32_t& volume);
+    void waveOutSetVolume(uint32_t volume);
+
+    // --- The CD door and logind (System.cpp) ---------------------------------------------
+    std::string CdDoorCommand(CdDoor command);
+    bool ExitWindowsEx(unsigned flags);
+
+private:
+    // Starts argv (searched in PATH) on its own; 0 or the error number.
+    int spawnDetached(const std::vector<std::string>& words);
+
+    ChildReaper m_reaper;  // every program started here, until it ends
+};
+
+}  // namespace dwell
