@@ -1,46 +1,17 @@
 #pragma once
 // A private X desktop and an X11Platform connected to it, for one test.
 
+#include "linux/ScopedEnv.h"
 #include "platform/x11/X11Platform.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace dwell::test {
-
-// Sets (or, with nullopt, removes) an environment variable for one test and puts the old
-// value back afterwards, so that no test leaks its settings into the next.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 struct Desktop {
     XSession session;

@@ -1,6 +1,6 @@
 // Command lines are split into words as a shell would, and nothing else a shell does happens.
 
-#include "platform/x11/CommandLine.h"
+#include "platform/linux/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,36 @@
+// The desktop's Platform offers the services that need no display through the Linux
+// services it holds; their own tests (tests/platform/linux) run without any X server.
+
+#include "Desktop.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace dwell::test {
+namespace {
+
+TEST(X11Services, EveryServiceCallReachesTheLinuxServices)
+{
+    Desktop desk;
+    const std::string script = desk.path("started");
+    std::ofstream(script) << "#!/bin/sh\ntouch \"$0.ran\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const ScopedEnv server("PULSE_SERVER", "unix:" + desk.path("no-such-socket"));
+    const ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + desk.path("no-bus"));
+
+    EXPECT_EQ(desk.platform->WinExec(script, SW_SHOW), 33u);
+    EXPECT_TRUE(XSession::waitFor([&] { return std::filesystem::exists(script + ".ran"); }))
+        << "the started program never ran";
+    EXPECT_EQ(desk.platform->WinExec("dwell-no-such-program", SW_SHOW), 2u);
+    uint32_t volume = 0x12345678;
+    EXPECT_FALSE(desk.platform->waveOutGetVolume(volume));
+    EXPECT_FALSE(desk.platform->ExitWindowsEx(EWX_SHUTDOWN));
+    if (!std::filesystem::exists("/dev/cdrom")) {
+        EXPECT_EQ(desk.platform->CdDoorCommand(CdDoor::Open), std::strerror(ENOENT));
+    }
+}
+
+}  // namespace
+}  // namespace dwell::test
