@@ -13,7 +13,7 @@ namespace {
 using Kind = ChromePanel::WindowKind;
 
 // A plain panel with its title, size, colour and place, for a panel still to come.
-std::unique_ptr<QWidget> standIn(const PanelContext& context, const char* title, QSize size,
+std::unique_ptr<ChromePanel> standIn(const PanelContext& context, const char* title, QSize size,
                                  TColor formColor, Kind kind, QPoint position)
 {
     auto panel = std::make_unique<DwellPanel>(context, QString::fromUtf8(title), size, formColor,

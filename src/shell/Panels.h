@@ -2,13 +2,12 @@
 // Every panel of tapdeck, created hidden in the program's fixed order and kept for the
 // life of the program. Each panel has a settings object of its own on the same file.
 
+#include "kit/ChromePanel.h"
 #include "kit/PanelContext.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace dwell {
 
@@ -33,12 +32,12 @@ struct Panels {
     // Declared before the panels so that they outlive the panels that use them.
     std::vector<std::unique_ptr<Settings>> settings;
     std::unique_ptr<TFormKMain> Main;
-    std::unique_ptr<QWidget> KFull;
-    std::unique_ptr<QWidget> KNumPad;
-    std::unique_ptr<QWidget> KType;
-    std::unique_ptr<QWidget> Kfunction;
-    std::unique_ptr<QWidget> WWW;
-    std::unique_ptr<QWidget> OpenApp;
+    std::unique_ptr<ChromePanel> KFull;
+    std::unique_ptr<ChromePanel> KNumPad;
+    std::unique_ptr<ChromePanel> KType;
+    std::unique_ptr<ChromePanel> Kfunction;
+    std::unique_ptr<ChromePanel> WWW;
+    std::unique_ptr<ChromePanel> OpenApp;
     std::unique_ptr<TFormAbout> About;
 };
 

@@ -1,12 +1,11 @@
 // The full keyboard built for real (offscreen), driven by enter, click, leave and tick, with
 // what it sends read from a RecordingPlatform.
 
-#include "../kit/QtTestMain.h"
+#include "../kit/PanelFixture.h"
 
 #include "keyboards/KFullMain.h"
 #include "keyboards/KeyPictures.h"
 #include "kit/FadingLabel.h"
-#include "kit/QtMessageSink.h"
 #include "platform/RecordingPlatform.h"
 #include "platform/UsKeyboard.h"
 #include "settings/Settings.h"
@@ -68,27 +67,17 @@ public:
     }
 };
 
-class KFullTest : public ::testing::Test {
+class KFullTest : public test::PanelFixture<PaintWatchingPlatform> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
+        PanelFixture::SetUp();
         writeDelay(1);
-        settings = std::make_unique<Settings>(path);
-        setErrorSink(&errors);
-        panel = std::make_unique<TFormKFull>(platform, messages, [this] { ++webOpenerShown; },
-                                             settings.get());
+        panel = std::make_unique<TFormKFull>(context(), [this] { ++webOpenerShown; });
         panel->FormShow();
         platform.clear();
     }
-    void TearDown() override
-    {
-        panel.reset();
-        setErrorSink(nullptr);
-    }
-
-    void writeDelay(int seconds) { std::ofstream(path) << "[Keyboard]\nDelay Click=" << seconds << "\n"; }
+    void TearDown() override { panel.reset(); }
 
     ShapeButton* button(const std::string& name)
     {
@@ -113,12 +102,7 @@ protected:
         panel->TimerClickTimer();
     }
 
-    QTemporaryDir dir;
-    std::string path;
-    std::unique_ptr<Settings> settings;
-    PaintWatchingPlatform platform;
-    RecordingMessages messages;
-    RecordingMessages errors;
+    RecordingMessages& errors = messages;
     int webOpenerShown = 0;
     std::unique_ptr<TFormKFull> panel;
 };
@@ -467,7 +451,7 @@ TEST_F(KFullTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
 {
     RecordingPlatform other;
     RecordingMessages otherMessages;
-    TFormKFull fresh(other, otherMessages, {}, settings.get());
+    TFormKFull fresh(PanelContext{other, otherMessages, *settings}, {});
     EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
 
     writeDelay(9);
@@ -627,7 +611,7 @@ TEST(KFullKeyPictures, LegendsAreThoseOfTheKeyThePressSends)
 {
     for (int n = 1; n < 48; ++n) {
         SCOPED_TRACE("Btn" + std::to_string(n));
-        const kfull::CharKey& key = kfull::kCharKeys[n];
+        const CharKey& key = kCharKeys[n];
         const unsigned vk = usScanToVk(key.scan);
         const auto first = [](const char* utf8) { return QString::fromUtf8(utf8).toUcs4().value(0); };
         const KeyLegends& l = key.legends;
@@ -645,9 +629,9 @@ TEST(KFullKeyPictures, LegendsAreThoseOfTheKeyThePressSends)
         EXPECT_EQ(thaiKedmaneeVkKeyScan(first(l.thUpper)), 0x100 | vk);
         EXPECT_EQ(thaiKedmaneeVkKeyScan(first(l.thLower)), vk);
     }
-    EXPECT_STREQ(kfull::kCharKeys[0].legends.enUpper, "~");
-    EXPECT_STREQ(kfull::kCharKeys[0].legends.enLower, "`");
-    EXPECT_STREQ(kfull::kCharKeys[0].legends.thUpper, "");
+    EXPECT_STREQ(kCharKeys[0].legends.enUpper, "~");
+    EXPECT_STREQ(kCharKeys[0].legends.enLower, "`");
+    EXPECT_STREQ(kCharKeys[0].legends.thUpper, "");
 }
 
 // Ink in a column range of the picture: the count of pixels that are not transparent.
@@ -665,7 +649,7 @@ TEST(KFullKeyPictures, EveryLegendLeavesInkOnItsHalf)
     // A Thai mark drawn without a base, or a missing font, would leave a half empty.
     for (int n = 0; n < 48; ++n) {
         SCOPED_TRACE("Btn" + std::to_string(n));
-        const KeyLegends& l = kfull::kCharKeys[n].legends;
+        const KeyLegends& l = kCharKeys[n].legends;
         const QImage whole = drawKeyPicture(l).toImage();
         const int w = whole.width();
         const bool thai = *l.thUpper != '\0';
@@ -685,7 +669,7 @@ TEST(KFullKeyPictures, EveryLegendLeavesInkOnItsHalf)
 
 TEST(KFullKeyPictures, PicturesFitTheKeyAndFollowTheScreensPixelRatio)
 {
-    const QPixmap sharp = drawKeyPicture(kfull::kCharKeys[25].legends, kKeyPictureSize, 2.0);
+    const QPixmap sharp = drawKeyPicture(kCharKeys[25].legends, kKeyPictureSize, 2.0);
     EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
     EXPECT_EQ(sharp.size(), kKeyPictureSize * 2);
     EXPECT_LE(kKeyPictureSize.width(), 33);

@@ -1,9 +1,8 @@
 // The web-site opener built for real (offscreen): its lines, its save, its Go buttons and
 // where it appears.
 
-#include "../kit/QtTestMain.h"
+#include "../kit/PanelFixture.h"
 
-#include "kit/QtMessageSink.h"
 #include "launchers/Kwww.h"
 #include "platform/RecordingPlatform.h"
 #include "settings/Settings.h"
@@ -24,24 +23,17 @@
 namespace dwell {
 namespace {
 
-class KwwwTest : public ::testing::Test {
+class KwwwTest : public test::PanelFixture<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
+        PanelFixture::SetUp();
         write("[Keyboard]\nDelay Click=1\n[www]\n1=example.org\n3=https://th.example/ไทย\n");
-        settings = std::make_unique<Settings>(path);
-        setErrorSink(&errors);
-        panel = std::make_unique<TFormWWW>(platform, settings.get());
+        panel = std::make_unique<TFormWWW>(context());
     }
-    void TearDown() override
-    {
-        panel.reset();
-        setErrorSink(nullptr);
-    }
+    void TearDown() override { panel.reset(); }
 
-    void write(const std::string& text) { std::ofstream(path) << text; }
+    void write(const std::string& text) { writeFile(text); }
     std::string www(const char* key) { return settings->readString("www", key, "<missing>"); }
 
     ShapeButton* button(const char* name)
@@ -67,11 +59,7 @@ protected:
             panel->edit(i + 1)->setText(QString::fromStdString(lines[i]));
     }
 
-    QTemporaryDir dir;
-    std::string path;
-    std::unique_ptr<Settings> settings;
-    RecordingPlatform platform;
-    RecordingMessages errors;
+    RecordingMessages& errors = messages;
     std::unique_ptr<TFormWWW> panel;
 };
 
@@ -119,7 +107,7 @@ TEST_F(KwwwTest, ARefusedWriteStopsTheSaveWithTheErrorBox)
     std::ofstream(blocker) << "x";
     Settings unwritable(blocker + "/setting.ini");
     RecordingPlatform other;
-    TFormWWW stuck(other, &unwritable);
+    TFormWWW stuck(PanelContext{other, messages, unwritable});
     stuck.show();
     stuck.edit(1)->setText("a.example");
     ShapeButton* save = stuck.button("BtnSave");

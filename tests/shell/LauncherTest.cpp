@@ -3,7 +3,7 @@
 #include "kit/QtTestMain.h"
 
 #include "kit/Bevel.h"
-#include "kit/DwellPanel.h"
+#include "delayclick/DwellPanel.h"
 #include "kit/FadingLabel.h"
 #include "kit/NotifyIcon.h"
 #include "kit/QtMessageSink.h"
@@ -36,11 +36,7 @@ protected:
         main = panels->Main.get();
         main->show();
     }
-    void TearDown() override
-    {
-        panels.reset();
-        setErrorSink(nullptr);
-    }
+    void TearDown() override { panels.reset(); }
 
     ShapeButton* button(const char* name) { return main->button(name); }
     std::vector<std::string> winExecs() const
@@ -60,10 +56,10 @@ protected:
     std::string showing() const
     {
         std::string out;
-        for (const DwellPanel* p : {panels->KFull.get(), panels->KNumPad.get(),
-                                    panels->KType.get(), panels->Kfunction.get(),
-                                    panels->WWW.get(), panels->OpenApp.get(),
-                                    static_cast<DwellPanel*>(panels->About.get())})
+        for (const ChromePanel* p : {panels->KFull.get(), panels->KNumPad.get(),
+                                     panels->KType.get(), panels->Kfunction.get(),
+                                     panels->WWW.get(), panels->OpenApp.get(),
+                                     static_cast<ChromePanel*>(panels->About.get())})
             if (p->isVisible())
                 out += (out.empty() ? "" : " ") + p->windowTitle().toStdString();
         return out;
@@ -328,16 +324,13 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
     EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::FramelessWindowHint));
 
-    // No delay click: showing the credits reads nothing from the settings file.
-    std::ofstream(path) << "[Keyboard]\nDelay Click=3\n";
-    emit button("BtnAbout")->clicked();
-    EXPECT_EQ(about->delayClick().delaySeconds(), ini::DefaultDelaySeconds);
-    about->close();
+    // No delay click: the credits are a plain panel, whose show reads nothing from the
+    // settings file and whose button has no hover behaviour.
+    EXPECT_EQ(dynamic_cast<DwellPanel*>(static_cast<ChromePanel*>(about)), nullptr);
 
     ShapeButton* close = about->button("BtnAbout");
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->caption(), QStringLiteral("close"));
-    EXPECT_EQ(about->tagOf(close), "");  // click only, no hover behaviour
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         emit button("BtnAbout")->clicked();
@@ -352,11 +345,11 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
 TEST_F(LauncherTest, PanelsAreCreatedWithTheirTitlesSizesAndPlaces)
 {
     const struct {
-        DwellPanel* panel;
+        ChromePanel* panel;
         const char* title;
         QSize size;
         TColor color;
-        DwellPanel::WindowKind kind;
+        ChromePanel::WindowKind kind;
     } rows[] = {
         {panels->KFull.get(), "FormKeyFull", {791, 208}, color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus},
         {panels->KNumPad.get(), "FormKNumPad", {142, 238}, color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus},

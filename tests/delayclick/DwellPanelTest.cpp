@@ -1,9 +1,8 @@
 // The delay-click binding every panel shares: enter, leave, click and tick on a real panel.
 
-#include "QtTestMain.h"
+#include "../kit/PanelFixture.h"
 
-#include "kit/DwellPanel.h"
-#include "kit/QtMessageSink.h"
+#include "delayclick/DwellPanel.h"
 #include "platform/RecordingPlatform.h"
 #include "settings/Settings.h"
 
@@ -18,41 +17,25 @@
 namespace dwell {
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeDelay(const std::string& path, const std::string& value)
+void writeDelayValue(const std::string& path, const std::string& value)
 {
     std::ofstream(path) << "[Keyboard]\nDelay Click=" << value << "\n";
 }
 
 // A panel with two ordinary buttons, a state-coloured one, the mode box and the stepper.
-class DwellPanelTest : public ::testing::Test {
+class DwellPanelTest : public test::PanelFixture<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
-        settings = std::make_unique<Settings>(path);
-        setErrorSink(&messages);
+        PanelFixture::SetUp();
         makePanel();
     }
-    void TearDown() override
-    {
-        panel.reset();
-        setErrorSink(nullptr);
-    }
+    void TearDown() override { panel.reset(); }
 
     void makePanel()
     {
-        panel = std::make_unique<DwellPanel>(QStringLiteral("Test"), QSize(300, 100),
-                                             color::clSkyBlue,
-                                             DwellPanel::WindowKind::ToolNoFocus, settings.get());
+        panel = std::make_unique<DwellPanel>(context(), QStringLiteral("Test"), QSize(300, 100),
+                                             color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus);
         a = panel->addButton("BtnA", {0, 0, 40, 20}, QStringLiteral("A"), color::clWhite);
         b = panel->addButton("BtnB", {50, 0, 40, 20}, QStringLiteral("B"), color::clInfoBk);
         shift = panel->addButton("BtnShift", {100, 0, 40, 20}, QStringLiteral("Shift"), color::clLime);
@@ -62,11 +45,11 @@ protected:
         box = panel->addModeBox("RadioDelay", {100, 40, 150, 17}, QStringLiteral("Delay Click Mode"));
 
         panel->bind(a, "kA", color::clWhite, [this] { log += "clickA "; },
-                    DwellPanel::turnRedThen(a, [this] { log += "delayA "; }));
+                    [this] { log += "delayA "; }, DwellPanel::kRedOnDelay);
         panel->bind(b, "kB", color::clInfoBk, [this] { log += "clickB "; },
-                    [this] { log += "delayB "; });
+                    [this] { log += "delayB "; }, DwellPanel::kNoFeedback);
         panel->bind(shift, "shift", color::clLime, nullptr, [this] { log += "delayShift "; },
-                    DwellPanel::Hover::KeepColor);
+                    DwellPanel::kNoFeedback, DwellPanel::Hover::KeepColor);
         panel->bindModeBox(box, true);
         panel->bindStepper(down, time, up);
         panel->FormShow();
@@ -85,10 +68,6 @@ protected:
         return at;
     }
 
-    QTemporaryDir dir;
-    std::string path;
-    std::unique_ptr<Settings> settings;
-    RecordingMessages messages;
     std::unique_ptr<DwellPanel> panel;
     ShapeButton *a = nullptr, *b = nullptr, *shift = nullptr, *down = nullptr, *up = nullptr;
     TimePanel* time = nullptr;
@@ -173,7 +152,7 @@ TEST_F(DwellPanelTest, RestingOnTheModeBoxUnchecksItAndNeverChecksItAgain)
 TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)
 {
     ShapeButton* twin = panel->addButton("BtnA2", {0, 70, 40, 20}, QStringLiteral("A"), color::clWhite);
-    panel->bind(twin, "kA", color::clWhite, nullptr, [this] { log += "twin "; });
+    panel->bind(twin, "kA", color::clWhite, nullptr, [this] { log += "twin "; }, DwellPanel::kNoFeedback);
     emit twin->entered();
     tick(5);
     EXPECT_EQ(log, "delayA ");
@@ -200,9 +179,9 @@ TEST_P(StepperTest, StepsWithinOneToTenAndWritesTheFileAtOnce)
 {
     const StepperCase& c = GetParam();
     if (!c.fileValue.empty())
-        writeDelay(path, c.fileValue);
+        writeDelayValue(path, c.fileValue);
     panel->FormShow();
-    const std::string before = readFile(path);
+    const std::string before = readFile();
     ShapeButton* button = c.upward ? up : down;
     emit button->entered();
     EXPECT_EQ(button->color(), color::clAqua);
@@ -217,11 +196,11 @@ TEST_P(StepperTest, StepsWithinOneToTenAndWritesTheFileAtOnce)
     EXPECT_EQ(panel->delayClick().delaySeconds(), c.expectedDelay);
     EXPECT_EQ(time->text().toInt(), c.written ? c.expectedDelay : time->text().toInt());
     if (c.written)
-        EXPECT_NE(readFile(path).find("Delay Click=" + std::to_string(c.expectedDelay)),
+        EXPECT_NE(readFile().find("Delay Click=" + std::to_string(c.expectedDelay)),
                   std::string::npos)
-            << readFile(path);
+            << readFile();
     else
-        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(readFile(), before);
     EXPECT_EQ(button->color(), c.colourAfter);
     emit button->left();
     EXPECT_EQ(button->color(), color::clYellow);
@@ -244,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DwellPanelTest, AHandEditedZeroActsAtEveryTick)
 {
-    writeDelay(path, "0");
+    writeDelayValue(path, "0");
     panel->FormShow();
     emit a->entered();
     EXPECT_EQ(tick(3), (std::vector<int>{1, 2, 3}));
@@ -253,14 +232,14 @@ TEST_F(DwellPanelTest, AHandEditedZeroActsAtEveryTick)
 TEST_F(DwellPanelTest, ADelayChangedInTheFileReachesTheCountdownAtTheNextActivation)
 {
     emit a->entered();
-    writeDelay(path, "2");
+    writeDelayValue(path, "2");
     // The running countdown was set from 5; after that activation the file's 2 counts.
     EXPECT_EQ(tick(9), (std::vector<int>{5, 7, 9}));
 }
 
 TEST_F(DwellPanelTest, ShowReadsTheDelayAndShowsItOnTheStepper)
 {
-    writeDelay(path, "7");
+    writeDelayValue(path, "7");
     panel->show();
     EXPECT_EQ(time->text(), QStringLiteral("7"));
     EXPECT_EQ(panel->delayClick().countdown(), 7);
@@ -301,7 +280,7 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        DwellPanel p(QStringLiteral("K"), {50, 50}, color::clWhite, row.kind, settings.get());
+        DwellPanel p(context(), QStringLiteral("K"), {50, 50}, color::clWhite, row.kind);
         const Qt::WindowFlags f = p.windowFlags();
         EXPECT_TRUE(f.testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), row.onTop);

@@ -1,0 +1,65 @@
+#pragma once
+// The one fixture every panel's gui test starts from: a setting.ini of its own in a
+// temporary folder, a recording platform, recorded message boxes, and the panel context
+// built from them. The pointer is played by emitting a control's enter, click and leave.
+
+#include "QtTestMain.h"
+
+#include "kit/HoverControl.h"
+#include "kit/PanelContext.h"
+#include "platform/RecordingPlatform.h"
+#include "settings/Settings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace dwell::test {
+
+template <class PlatformType = RecordingPlatform>
+class PanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
+        settings = std::make_unique<Settings>(path);
+    }
+
+    // The context of a panel under test: a panel keeps it for its whole life.
+    PanelContext context() { return {platform, messages, *settings}; }
+
+    void writeFile(const std::string& text) { std::ofstream(path) << text; }
+    void writeDelay(int seconds) { writeFile("[Keyboard]\nDelay Click=" + std::to_string(seconds) + "\n"); }
+    std::string readFile() const
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static void enter(HoverControl* c) { emit c->entered(); }
+    static void leave(HoverControl* c) { emit c->left(); }
+    // A click with the pointer resting on the control, as a real click comes.
+    static void clickOn(HoverControl* c)
+    {
+        emit c->entered();
+        emit c->clicked();
+        emit c->left();
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+    std::unique_ptr<Settings> settings;
+    PlatformType platform;
+    // Every box the panels show: their own messages, questions and the error box.
+    RecordingMessages messages;
+};
+
+}  // namespace dwell::test
