@@ -158,6 +158,100 @@ TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)
     EXPECT_EQ(log, "delayA ");
 }
 
+// --- Boxes opened by a delay click ---------------------------------------------------------
+
+// A button whose delay action asks a question, as Shut down and Restart do.
+class QuestionTest : public DwellPanelTest {
+protected:
+    void SetUp() override
+    {
+        DwellPanelTest::SetUp();
+        ask = panel->addButton("BtnAsk", {150, 0, 40, 20}, QStringLiteral("?"), color::clLime);
+        panel->bind(ask, "ask", color::clLime, [this] { askNow(); }, [this] { askNow(); },
+                    DwellPanel::kRedOnDelay);
+    }
+    void askNow()
+    {
+        const bool ok = messages.askOkCancel("ShutDown", "Are you sure?");
+        log += ok ? "ok " : "cancel ";
+    }
+    ShapeButton* ask = nullptr;
+};
+
+TEST_F(QuestionTest, AQuestionAnswersOkOrCancel)
+{
+    messages.answer = true;
+    emit ask->entered();
+    emit ask->clicked();
+    messages.answer = false;
+    emit ask->clicked();
+    EXPECT_EQ(log, "ok cancel ");
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"ShutDown: Are you sure?",
+                                                        "ShutDown: Are you sure?"}));
+}
+
+TEST_F(QuestionTest, NoDelayClickActsWhileABoxIsOpen)
+{
+    // The box is open for ten ticks; the pointer rests on another button all the while.
+    emit b->entered();
+    messages.onBox = [this] {
+        messages.onBox = nullptr;
+        tick(10);
+    };
+    messages.showMessage("SendKeys", "Invalid KeyName");
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(messages.boxOpen());
+    EXPECT_EQ(tick(5), std::vector<int>{5}) << "acts again once the box is closed";
+}
+
+TEST_F(QuestionTest, ARestingPointerNeverStacksASecondQuestion)
+{
+    emit ask->entered();
+    // While the question is open the pointer stays and the timer keeps ticking.
+    messages.onBox = [this] { tick(12); };
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+    EXPECT_EQ(messages.shown.size(), 1u);
+    // Closed, the pointer still resting: nothing more until it leaves and comes back.
+    EXPECT_TRUE(tick(15).empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    emit ask->left();
+    emit ask->entered();
+    messages.onBox = nullptr;
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+    EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+TEST_F(QuestionTest, ALeaveWhileTheBoxIsOpenIsNotTheUsers)
+{
+    // A box opening over the button takes the pointer away from it: that leave does not
+    // count, so the button coming back into view under the pointer does not ask again.
+    emit ask->entered();
+    messages.onBox = [this] {
+        emit ask->left();
+        emit ask->entered();
+    };
+    tick(5);
+    messages.onBox = nullptr;
+    EXPECT_TRUE(tick(10).empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    // Another button still works at once.
+    emit ask->left();
+    emit b->entered();
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+}
+
+TEST_F(QuestionTest, AnErrorBoxFromADelayActionDoesNotRepeatWhileThePointerRests)
+{
+    ShapeButton* failing = panel->addButton("BtnFail", {200, 0, 40, 20}, QStringLiteral("!"),
+                                            color::clLime);
+    panel->bind(failing, "fail", color::clLime, nullptr,
+                [] { throw AppError("Unable to write to /nowhere/setting.ini"); },
+                DwellPanel::kNoFeedback);
+    emit failing->entered();
+    tick(20);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Dwellpad: Unable to write to /nowhere/setting.ini."});
+}
+
 struct StepperCase {
     const char* name;
     std::string fileValue;  // empty: no file
