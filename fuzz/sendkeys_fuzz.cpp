@@ -34,8 +34,14 @@ public:
 
 class NoMessages : public MessageSink {
 public:
-    void showMessage(const std::string&, const std::string& text) override { stoppedEarly |= text == "No Close"; }
     bool stoppedEarly = false;
+
+protected:
+    bool present(Box, const std::string&, const std::string& text) override
+    {
+        stoppedEarly |= text == "No Close";
+        return false;
+    }
 };
 
 [[noreturn]] void fail(const char* what, std::string_view keys)

@@ -34,8 +34,9 @@ TEST(Utf8, DecodesOneValidSequenceAndRefusesEveryMalformedForm)
         SCOPED_TRACE(row.name);
         char32_t c = 0;
         EXPECT_EQ(utf8::decodeOne(row.bytes, c), row.length);
-        if (row.length)
+        if (row.length) {
             EXPECT_EQ(c, row.c);
+        }
     }
 }
 
