@@ -2,6 +2,8 @@
 // that keeps the keyboard focus (what arrives lands in the file), xev for the keys that type
 // no character, and the pointer moved and clicked as a user would.
 
+#include "support/PanelGeometry.h"
+#include "support/Tapdeck.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,47 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rect {
-    int x, y, w, h;
-};
-
-// Client rectangles of the controls the tests use.
-const std::map<std::string, Rect> kKeyboard = {
-    {"Btn25", {80, 115, 33, 30}},        // A  / Thai fo fan
-    {"Btn26", {112, 115, 33, 30}},       // S
-    {"Btn27", {144, 115, 33, 30}},       // D
-    {"BtnBackspc", {424, 51, 89, 30}},
-    {"BtnTab", {8, 83, 49, 30}},
-    {"BtnEnter", {448, 83, 65, 94}},
-    {"BtnSHift", {8, 147, 49, 31}},
-    {"BtnChangeFont", {43, 22, 41, 23}},
-    {"btnF1", {88, 23, 29, 22}},
-    {"BtnF12", {488, 23, 29, 22}},
-    {"BtnHome", {584, 72, 41, 23}},
-    {"BtnPgdn", {584, 120, 41, 23}},
-    {"BtnUp", {560, 152, 33, 25}},
-    {"BtnLeft", {528, 176, 33, 25}},
-    {"BtnWWW", {418, 185, 45, 18}},
-    {"BtnNumLock", {648, 48, 33, 25}},
-    {"BtnClose", {680, 168, 57, 17}},
-};
-const std::map<std::string, Rect> kLauncher = {
-    {"BtnRoll", {16, 7, 153, 26}},
-    {"BtnKFull", {16, 40, 73, 57}},
-};
-const std::map<std::string, Rect> kWebOpener = {
-    {"Edit2", {80, 56, 241, 22}},
-    {"Btnw1", {328, 31, 25, 22}},
-    {"BtnSave", {384, 103, 49, 22}},
-};
-
 // The keysyms of the KeyPress events in an xev log, in order.
 std::vector<std::string> pressedKeysyms(const std::string& logPath)
 {
-    static const std::regex press(R"(KeyPress event[^\n]*\n[^\n]*\n[^\n]*keysym 0x[0-9a-f]+, ([^)]+)\))");
+    static const std::regex press(
+        R"(KeyPress event[^\n]*\n[^\n]*\n[^\n]*keysym 0x[0-9a-f]+, ([^)]+)\))");
     const std::string log = XSession::readFile(logPath);
     std::vector<std::string> keysyms;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), press); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
+         it != std::sregex_iterator(); ++it)
         keysyms.push_back((*it)[1]);
     return keysyms;
 }
@@ -76,173 +47,167 @@ constexpr int kClicksOnly = 10;
 
 class KFullE2E : public ::testing::Test {
 protected:
-    KFullE2E() : session("us,th") {}
+    KFullE2E() : session("us,th"), tapdeck(session) {}
 
-    void SetUp() override
-    {
-        program = session.tempDir() + "/tapdeck";
-        fs::copy_file(XSession::binDir() + "/tapdeck", program);
-        typed = session.tempDir() + "/typed.txt";
-    }
+    void SetUp() override { typed = session.tempDir() + "/typed.txt"; }
 
     // Starts tapdeck with this delay, a terminal holding the focus, and the full keyboard
     // open (by a click on the launcher's "Normal" button).
     void startWithKeyboard(int delaySeconds, const std::string& moreSettings = "",
                            const std::map<std::string, std::string>& env = {})
     {
-        std::ofstream(session.tempDir() + "/setting.ini")
-            << "[Keyboard]\nDelay Click=" << delaySeconds << "\n" << moreSettings;
+        tapdeck.writeSettings("[Keyboard]\nDelay Click=" + std::to_string(delaySeconds) + "\n"
+                              + moreSettings);
         session.startCatTerminal(typed);
         terminal = session.focusedWindow();
-        session.spawn({program}, env);
-        ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("Main").has_value(); }))
-            << "the launcher never appeared";
-        clickOn("Main", kLauncher, "BtnKFull");
-        ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("FormKeyFull").has_value(); }))
-            << "the full keyboard never appeared";
+        tapdeck.start(env);
+        session.click("Main", "BtnKFull");
+        session.waitForWindow("FormKeyFull");
         // The launcher, on top, covers part of the keyboard's function row: roll it up.
-        clickOn("Main", kLauncher, "BtnRoll");
+        session.click("Main", "BtnRoll");
+        waitForLauncher(Rolled::Up);
+        pointAway();
     }
 
-    void pointAt(const std::string& window, const std::map<std::string, Rect>& controls,
-                 const std::string& name)
+    // The launcher changes its height at once, with no animation: rolled up it is a strip
+    // well under half its height at start, rolled down it is at least that height again.
+    enum class Rolled { Up, Down };
+    void waitForLauncher(Rolled rolled)
     {
-        const auto id = session.findWindow(window);
-        ASSERT_TRUE(id) << window;
-        const auto g = session.geometry(*id);
-        ASSERT_TRUE(g) << window;
-        const Rect& r = controls.at(name);
-        session.movePointer(g->x + r.x + r.w / 2, g->y + r.y + r.h / 2);
+        const unsigned long launcher = session.waitForWindow("Main");
+        const int full = windowRect("Main").height;
+        XSession::waitUntil(
+            rolled == Rolled::Up ? "the launcher to roll up" : "the launcher to roll down", [&] {
+                const auto g = session.geometry(launcher);
+                return g && (rolled == Rolled::Up ? g->height < full / 2 : g->height >= full);
+            });
     }
-    void clickOn(const std::string& window, const std::map<std::string, Rect>& controls,
-                 const std::string& name)
+
+    // xev, given the focus: it shows each key as it comes, where a terminal would hold the
+    // line until Enter. Returns its log.
+    std::string startFocusedXev()
     {
-        pointAt(window, controls, name);
-        pause();
-        session.clickButton(1);
+        const std::string log = session.tempDir() + "/xev.log";
+        session.startXev(log);
+        session.focus(session.waitForWindow("xev-target"));
+        return log;
     }
-    static void pause() { XSession::waitFor([] { return false; }, std::chrono::milliseconds(60)); }
-    // Every key is up again; a key's release may follow its press by a moment.
-    bool nothingHeld()
-    {
-        return XSession::waitFor([&] { return session.keysDown().empty(); });
-    }
-    void clickKey(const std::string& name) { clickOn("FormKeyFull", kKeyboard, name); }
+
+    void clickKey(const std::string& name) { session.click("FormKeyFull", name); }
+    void pointAtKey(const std::string& name) { session.pointAt("FormKeyFull", name); }
     // A spot on no control of any panel.
     void pointAway() { session.movePointer(1100, 60); }
-
-    bool waitForTyped(const std::string& pattern)
+    // Every key is up again; a key's release may follow its press by a moment.
+    void expectNothingHeld(const std::string& when)
     {
-        const std::regex re(pattern);
-        return XSession::waitFor(
-            [&] { return std::regex_match(XSession::readFile(typed), re); });
+        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
+            << "a key is still held " << when;
+    }
+
+    // Waits until the terminal's file holds a whole line; returns what it holds then.
+    std::string typedLine()
+    {
+        XSession::waitUntil("a line ending in " + typed,
+                            [&] { return XSession::readFile(typed).ends_with('\n'); });
+        return XSession::readFile(typed);
     }
 
     XSession session;
-    std::string program;
+    Tapdeck tapdeck;
     std::string typed;
     unsigned long terminal = 0;
 };
 
 TEST_F(KFullE2E, RestingOnAKeyTypesItOncePerDelayAndStopsWhenThePointerLeaves)
 {
-    // xev shows each key as it comes (a terminal would hold the line until Enter).
     startWithKeyboard(1);
-    const std::string log = session.tempDir() + "/xev.log";
-    session.startXev(log);
-    const auto xev = session.findWindow("xev-target");
-    ASSERT_TRUE(xev);
-    session.focus(*xev);
+    const std::string log = startFocusedXev();
 
-    pointAt("FormKeyFull", kKeyboard, "Btn25");
+    pointAtKey("Btn25");
     const auto arrived = std::chrono::steady_clock::now();
-    ASSERT_TRUE(XSession::waitFor([&] { return count(pressedKeysyms(log), "a") >= 2; }))
-        << "resting on A typed fewer than two a's";
-    pointAt("FormKeyFull", kKeyboard, "Btn26");
+    XSession::waitUntil("two a's typed by resting on A",
+                        [&] { return count(pressedKeysyms(log), "a") >= 2; });
+    pointAtKey("Btn26");
     const double rested =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived).count();
     // An s after the a's proves that the A key stopped acting when the pointer left it.
-    ASSERT_TRUE(XSession::waitFor([&] { return count(pressedKeysyms(log), "s") >= 1; }));
+    XSession::waitUntil("an s typed by resting on S",
+                        [&] { return count(pressedKeysyms(log), "s") >= 1; });
     pointAway();
     const std::vector<std::string> keys = pressedKeysyms(log);
     const auto firstS = std::find(keys.begin(), keys.end(), "s");
     EXPECT_EQ(std::count(firstS, keys.end(), "a"), 0) << "an a came after the pointer left";
     // Once per second of resting, not a stream of auto-repeats from a held key.
     EXPECT_LE(count(keys, "a"), static_cast<long>(rested) + 2);
-    EXPECT_TRUE(nothingHeld());
+    expectNothingHeld("after resting");
 }
 
-TEST_F(KFullE2E, AClickTypesTheKeyOnceAndTheTerminalKeepsTheFocus)
+// Keys clicked one after another reach the terminal as one line, the terminal keeps the
+// focus throughout, and no key stays held.
+struct TypingRow {
+    const char* name;
+    std::vector<std::string> clicks;
+    std::string line;
+    // After this many clicks no key may be held either (0: only at the end).
+    size_t releasedAfter = 0;
+};
+
+// Shown in the test's name and wherever GoogleTest prints the row.
+void PrintTo(const TypingRow& row, std::ostream* out)
 {
+    *out << row.name;
+}
+
+class KFullTyping : public KFullE2E, public ::testing::WithParamInterface<TypingRow> {};
+
+TEST_P(KFullTyping, ClickedKeysReachTheTerminalAsOneLine)
+{
+    const TypingRow& row = GetParam();
     startWithKeyboard(kClicksOnly);
-    clickKey("Btn25");
-    clickKey("Btn26");
-    clickKey("BtnEnter");
-    ASSERT_TRUE(waitForTyped(".*\n")) << XSession::readFile(typed);
-    EXPECT_EQ(XSession::readFile(typed), "as\n");
+    for (size_t i = 0; i < row.clicks.size(); ++i) {
+        if (row.releasedAfter != 0 && i == row.releasedAfter)
+            expectNothingHeld("after " + row.clicks[i - 1]);
+        clickKey(row.clicks[i]);
+    }
+    EXPECT_EQ(typedLine(), row.line);
     EXPECT_EQ(session.focusedWindow(), terminal);
-    EXPECT_TRUE(nothingHeld());
+    expectNothingHeld("at the end");
 }
 
-TEST_F(KFullE2E, ALatchedShiftTypesCapitalsAndNothingStaysHeldOnceReleased)
-{
-    startWithKeyboard(kClicksOnly);
-    clickKey("BtnSHift");
-    clickKey("Btn25");
-    clickKey("BtnSHift");
-    EXPECT_TRUE(nothingHeld()) << "a key is still held after Shift was released";
-    clickKey("Btn26");
-    clickKey("BtnEnter");
-    ASSERT_TRUE(waitForTyped(".*\n")) << XSession::readFile(typed);
-    EXPECT_EQ(XSession::readFile(typed), "As\n");
-    EXPECT_TRUE(nothingHeld());
-}
-
-TEST_F(KFullE2E, EnThThenAKeyTypesItsThaiCharacter)
-{
-    startWithKeyboard(kClicksOnly);
-    clickKey("BtnChangeFont");
-    clickKey("Btn25");
-    clickKey("BtnChangeFont");
-    clickKey("Btn25");
-    clickKey("BtnEnter");
-    ASSERT_TRUE(waitForTyped(".*\n")) << XSession::readFile(typed);
-    EXPECT_EQ(XSession::readFile(typed), "ฟa\n");
-}
-
-TEST_F(KFullE2E, BackspaceTabAndEnterAct)
-{
-    startWithKeyboard(kClicksOnly);
-    clickKey("Btn25");
-    clickKey("Btn26");
-    clickKey("BtnBackspc");
-    clickKey("BtnTab");
-    clickKey("Btn27");
-    clickKey("BtnEnter");
-    ASSERT_TRUE(waitForTyped(".*\n")) << XSession::readFile(typed);
-    EXPECT_EQ(XSession::readFile(typed), "a\td\n");
-}
+const TypingRow kTypingRows[] = {
+    {"AClickTypesTheKeyOnce", {"Btn25", "Btn26", "BtnEnter"}, "as\n"},
+    // Shift latched, A, Shift released: one capital, and the Shift key is up again.
+    {"ALatchedShiftTypesOneCapital",
+     {"BtnSHift", "Btn25", "BtnSHift", "Btn26", "BtnEnter"},
+     "As\n",
+     3},
+    {"EnThThenAKeyTypesItsThaiCharacter",
+     {"BtnChangeFont", "Btn25", "BtnChangeFont", "Btn25", "BtnEnter"},
+     "ฟa\n"},
+    {"BackspaceTabAndEnterAct",
+     {"Btn25", "Btn26", "BtnBackspc", "BtnTab", "Btn27", "BtnEnter"},
+     "a\td\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Clicks, KFullTyping, ::testing::ValuesIn(kTypingRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KFullE2E, FunctionAndArrowKeysReachTheFocusedWindowAsTheirKeysyms)
 {
     startWithKeyboard(kClicksOnly);
-    const std::string log = session.tempDir() + "/xev.log";
-    session.startXev(log);
-    const auto xev = session.findWindow("xev-target");
-    ASSERT_TRUE(xev);
-    session.focus(*xev);
+    const std::string log = startFocusedXev();
     const std::pair<const char*, const char*> keys[] = {
-        {"btnF1", "F1"},     {"BtnF12", "F12"},      {"BtnUp", "Up"},
-        {"BtnLeft", "Left"}, {"BtnHome", "Home"},    {"BtnPgdn", "Next"},
+        {"btnF1", "F1"},     {"BtnF12", "F12"},   {"BtnUp", "Up"},
+        {"BtnLeft", "Left"}, {"BtnHome", "Home"}, {"BtnPgdn", "Next"},
     };
     for (const auto& [button, keysym] : keys) {
         SCOPED_TRACE(button);
         clickKey(button);
         EXPECT_TRUE(XSession::waitFor([&, keysym = std::string(keysym)] {
             return count(pressedKeysyms(log), keysym) == 1;
-        })) << keysym;
+        })) << "xev saw "
+            << count(pressedKeysyms(log), keysym) << " presses of " << keysym;
     }
-    EXPECT_TRUE(nothingHeld());
+    expectNothingHeld("at the end");
 }
 
 // Resting on "ปิด" hides the panel under the pointer; nothing of that hover may act on its own
@@ -250,17 +215,19 @@ TEST_F(KFullE2E, FunctionAndArrowKeysReachTheFocusedWindowAsTheirKeysyms)
 TEST_F(KFullE2E, AKeyboardClosedByRestingStaysOpenWhenShownAgain)
 {
     startWithKeyboard(1);
-    pointAt("FormKeyFull", kKeyboard, "BtnClose");
-    ASSERT_TRUE(XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); }))
-        << "resting on the close button left the keyboard open";
+    pointAtKey("BtnClose");
+    XSession::waitUntil("the keyboard to close by resting on its close button",
+                        [&] { return !session.findWindow("FormKeyFull"); });
     pointAway();
-    clickOn("Main", kLauncher, "BtnRoll");
-    clickOn("Main", kLauncher, "BtnKFull");
+    session.click("Main", "BtnRoll");
+    waitForLauncher(Rolled::Down);
+    session.click("Main", "BtnKFull");
     pointAway();
-    ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("FormKeyFull").has_value(); }));
-    // Three delays with the pointer away.
-    XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); }, std::chrono::seconds(3));
-    EXPECT_TRUE(session.findWindow("FormKeyFull").has_value()) << "the keyboard closed by itself";
+    session.waitForWindow("FormKeyFull");
+    // Three delays with the pointer away: the keyboard must stay open all along.
+    EXPECT_FALSE(XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); },
+                                   std::chrono::seconds(3)))
+        << "the keyboard closed by itself";
 }
 
 // The modifier state of each KeyPress of a keysym in an xev log, in order.
@@ -270,7 +237,8 @@ std::vector<unsigned> pressStates(const std::string& logPath, const std::string&
         R"(KeyPress event[^\n]*\n[^\n]*\n\s*state 0x([0-9a-f]+), keycode \d+ \(keysym 0x[0-9a-f]+, ([^)]+)\))");
     const std::string log = XSession::readFile(logPath);
     std::vector<unsigned> states;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), press); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
+         it != std::sregex_iterator(); ++it)
         if ((*it)[2] == keysym)
             states.push_back(std::stoul((*it)[1], nullptr, 16));
     return states;
@@ -280,11 +248,7 @@ TEST_F(KFullE2E, NumLockTogglesTheRealNumLockThatOtherApplicationsSee)
 {
     constexpr unsigned kNumLockMask = 0x10;  // Mod2, where the keymap puts Num Lock
     startWithKeyboard(kClicksOnly);
-    const std::string log = session.tempDir() + "/xev.log";
-    session.startXev(log);
-    const auto xev = session.findWindow("xev-target");
-    ASSERT_TRUE(xev);
-    session.focus(*xev);
+    const std::string log = startFocusedXev();
     // A key typed after each Num press carries the lock state as xev sees it.
     const auto states = [&] { return pressStates(log, "a"); };
     clickKey("Btn25");
@@ -292,11 +256,11 @@ TEST_F(KFullE2E, NumLockTogglesTheRealNumLockThatOtherApplicationsSee)
     clickKey("Btn25");
     clickKey("BtnNumLock");
     clickKey("Btn25");
-    ASSERT_TRUE(XSession::waitFor([&] { return states().size() == 3; }));
+    XSession::waitUntil("three a's in the xev log", [&] { return states().size() == 3; });
     EXPECT_EQ(states()[0] & kNumLockMask, 0u);
     EXPECT_EQ(states()[1] & kNumLockMask, kNumLockMask);
     EXPECT_EQ(states()[2] & kNumLockMask, 0u);
-    EXPECT_TRUE(nothingHeld());
+    expectNothingHeld("at the end");
 }
 
 // A handler for https addresses, in private XDG folders, that writes down what it was given.
@@ -326,8 +290,7 @@ TEST_F(KFullE2E, TheWebOpenersGoHandsItsLineToTheDesktopsHandler)
     const RecordingUrlHandler handler(session.tempDir());
     startWithKeyboard(kClicksOnly, "[www]\n1=https://example.org/dwellpad\n", handler.env);
     clickKey("BtnWWW");
-    ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("Open Website").has_value(); }));
-    clickOn("Open Website", kWebOpener, "Btnw1");
+    session.click("Open Website", "Btnw1");
     EXPECT_TRUE(XSession::waitFor([&] {
         return XSession::readFile(handler.opened) == "https://example.org/dwellpad\n";
     })) << XSession::readFile(handler.opened);
@@ -337,12 +300,17 @@ TEST_F(KFullE2E, LinesTypedIntoTheWebOpenerWithTheKeyboardAreSaved)
 {
     startWithKeyboard(kClicksOnly);
     clickKey("BtnWWW");
-    ASSERT_TRUE(XSession::waitFor([&] { return session.findWindow("Open Website").has_value(); }));
-    clickOn("Open Website", kWebOpener, "Edit2");
+    const unsigned long opener = session.waitForWindow("Open Website");
+    session.listenToKeys(opener);
+    session.click("Open Website", "Edit2");
     clickKey("Btn25");
     clickKey("Btn26");
-    clickOn("Open Website", kWebOpener, "BtnSave");
-    const std::string ini = session.tempDir() + "/setting.ini";
+    // The keyboard types into a window of its own program: both keys must have reached the
+    // opener before the click on Save, which would otherwise overtake the second.
+    XSession::waitUntil("two key releases delivered to the web opener",
+                        [&] { return session.keyPressesSeen(opener) >= 2; });
+    session.click("Open Website", "BtnSave");
+    const std::string ini = tapdeck.settingsPath();
     EXPECT_TRUE(XSession::waitFor([&] {
         return XSession::readFile(ini).find("\n2=as\n") != std::string::npos;
     })) << XSession::readFile(ini);

@@ -1,12 +1,14 @@
 // tapdeck on a private X desktop: the real program, a real terminal holding the focus.
 
+#include "support/PanelGeometry.h"
+#include "support/Tapdeck.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <ostream>
 #include <sys/wait.h>
 
 namespace dwell::test {
@@ -14,81 +16,99 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMainX = 371, kMainY = 147;
-
-// A private copy of tapdeck: its setting.ini lives next to the executable.
 class TapdeckE2E : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        program = session.tempDir() + "/tapdeck";
-        fs::copy_file(XSession::binDir() + "/tapdeck", program);
-    }
-    void writeSettings(const std::string& text) { std::ofstream(settingsPath()) << text; }
-    std::string settingsPath() const { return session.tempDir() + "/setting.ini"; }
-    pid_t start()
-    {
-        const pid_t pid = session.spawn({program});
-        const bool shown = XSession::waitFor([&] { return session.findWindow("Main").has_value(); });
-        EXPECT_TRUE(shown) << "the launcher never appeared";
-        return pid;
-    }
-    // Moves the pointer onto the centre of a launcher button (client rectangle given).
-    void pointAt(int x, int y, int w, int h)
-    {
-        session.movePointer(kMainX + x + w / 2, kMainY + y + h / 2);
-    }
+    TapdeckE2E() : tapdeck(session) {}
 
     XSession session;
-    std::string program;
+    Tapdeck tapdeck;
 };
 
 TEST_F(TapdeckE2E, StartsWithoutASettingsFileAndShowsTheLauncherAtItsPlace)
 {
-    start();
-    const auto main = session.findWindow("Main");
-    ASSERT_TRUE(main);
-    const auto g = session.geometry(*main);
+    tapdeck.start();
+    const auto g = session.geometry(session.waitForWindow("Main"));
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->x, kMainX);
-    EXPECT_EQ(g->y, kMainY);
-    EXPECT_EQ(g->width, 182);
-    EXPECT_EQ(g->height, 316);
+    const Rect want = windowRect("Main");
+    EXPECT_EQ(g->x, want.x);
+    EXPECT_EQ(g->y, want.y);
+    EXPECT_EQ(g->width, want.width);
+    EXPECT_EQ(g->height, want.height);
     // Nothing is written at start; the other panels start hidden.
-    EXPECT_FALSE(fs::exists(settingsPath()));
+    EXPECT_FALSE(fs::exists(tapdeck.settingsPath()));
     EXPECT_FALSE(session.findWindow("FormKNumPad"));
 }
 
-TEST_F(TapdeckE2E, RestingOnALauncherButtonOpensItsPanelAndTheTerminalKeepsTheFocus)
+// Resting on a launcher button opens its keyboard, and the focus stays where the user typed.
+struct RestRow {
+    const char* name;
+    const char* button;
+    const char* panel;
+};
+
+void PrintTo(const RestRow& row, std::ostream* out)
 {
-    writeSettings("[Keyboard]\nDelay Click=1\n");
+    *out << row.name;
+}
+
+class TapdeckResting : public TapdeckE2E, public ::testing::WithParamInterface<RestRow> {};
+
+TEST_P(TapdeckResting, OpensTheButtonsPanelAndTheTerminalKeepsTheFocus)
+{
+    const RestRow& row = GetParam();
+    tapdeck.writeSettings("[Keyboard]\nDelay Click=1\n");
     session.startCatTerminal(session.tempDir() + "/typed.txt");
     const unsigned long terminal = session.focusedWindow();
     ASSERT_NE(terminal, 0u);
-    start();
-    pointAt(96, 104, 73, 57);  // BtnKNumpad
-    EXPECT_TRUE(XSession::waitFor([&] { return session.findWindow("FormKNumPad").has_value(); }));
+    tapdeck.start();
+    session.pointAt("Main", row.button);
+    session.waitForWindow(row.panel);
     EXPECT_EQ(session.focusedWindow(), terminal);
 }
 
-TEST_F(TapdeckE2E, ExitEndsTheProgramWithNoKeyOrButtonHeld)
+const RestRow kRestRows[] = {
+    {"Normal", "BtnKFull", "FormKeyFull"},
+    {"TypeOnly", "BtnKType", "FormKtype"},
+    {"Function", "BtnKFunction", "FormKfunction"},
+    {"Numpad", "BtnKNumpad", "FormKNumPad"},
+};
+INSTANTIATE_TEST_SUITE_P(LauncherButtons, TapdeckResting, ::testing::ValuesIn(kRestRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every way the program is asked to end is an orderly exit that leaves nothing held.
+struct EndRow {
+    const char* name;
+    // Ends the running program; returns its waitpid status.
+    std::function<int(XSession&, pid_t)> end;
+};
+
+void PrintTo(const EndRow& row, std::ostream* out)
 {
-    const pid_t pid = start();
-    pointAt(96, 288, 73, 17);  // BtnExit
-    session.clickButton(1);
-    EXPECT_TRUE(XSession::waitFor([&] { return !session.running(pid); }));
+    *out << row.name;
+}
+
+class TapdeckEnding : public TapdeckE2E, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(TapdeckEnding, IsAnOrderlyExitWithNoKeyOrButtonHeld)
+{
+    const pid_t pid = tapdeck.start();
+    const int status = GetParam().end(session, pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(session.keysDown().empty());
     EXPECT_FALSE(session.buttonsDown());
 }
 
-TEST_F(TapdeckE2E, TerminationBySignalIsAnOrderlyExit)
-{
-    const pid_t pid = start();
-    const int status = session.stop(pid);  // SIGTERM first
-    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(session.keysDown().empty());
-}
+const EndRow kEndRows[] = {
+    {"ExitButton",
+     [](XSession& session, pid_t pid) {
+         session.click("Main", "BtnExit");
+         return session.waitForExit(pid);
+     }},
+    {"Sigterm", [](XSession& session, pid_t pid) { return session.stop(pid); }},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, TapdeckEnding, ::testing::ValuesIn(kEndRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dwell::test

@@ -9,7 +9,10 @@
 namespace dwell::test {
 namespace {
 
-Display* dpy(void* p) { return static_cast<Display*>(p); }
+Display* dpy(void* p)
+{
+    return static_cast<Display*>(p);
+}
 
 }  // namespace
 
@@ -36,7 +39,7 @@ void KeyListener::takeFocus()
 {
     Display* d = dpy(m_display);
     // The window manager may still be mapping the window: ask until the focus is there.
-    XSession::waitFor([&] {
+    XSession::waitUntil("the focus on the key-listener window", [&] {
         XSetInputFocus(d, m_window, RevertToParent, CurrentTime);
         XSync(d, False);
         Window focus;
@@ -57,8 +60,7 @@ bool KeyListener::waitForRelease(Clock::time_point& when, std::chrono::milliseco
     return waitForType(KeyRelease, when, timeout);
 }
 
-bool KeyListener::waitForType(int type, Clock::time_point& when,
-                              std::chrono::milliseconds timeout)
+bool KeyListener::waitForType(int type, Clock::time_point& when, std::chrono::milliseconds timeout)
 {
     Display* d = dpy(m_display);
     const auto end = Clock::now() + timeout;

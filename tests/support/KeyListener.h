@@ -19,7 +19,8 @@ public:
     KeyListener& operator=(const KeyListener&) = delete;
 
     bool ok() const { return m_display != nullptr; }
-    // Gives the window the input focus and forgets every event so far.
+    // Gives the window the input focus and forgets every event so far; throws WaitTimeout
+    // when the focus does not arrive.
     void takeFocus();
     // Waits for the next key press (or release) and answers when it was read; false when
     // none came within the timeout.

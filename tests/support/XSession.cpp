@@ -28,7 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Display* dpy(void* p) { return static_cast<Display*>(p); }
+Display* dpy(void* p)
+{
+    return static_cast<Display*>(p);
+}
 
 // The current environment with overrides applied, as posix_spawn wants it.
 std::vector<std::string> makeEnv(const std::map<std::string, std::string>& overrides)
@@ -90,16 +93,24 @@ pid_t spawnWith(std::vector<std::string> argv, const std::map<std::string, std::
     return pid;
 }
 
-// Waits for pid to end within timeout; its status, or nullopt when it still runs.
-std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds timeout)
+// Waits for a group leader to end. Once it has, whatever it left in its process group is
+// killed while its zombie still holds the group's number (so the signal reaches no
+// stranger), and then it is reaped. Its waitpid status, or nullopt when it still runs after
+// the timeout (-1 when it is no child of ours).
+std::optional<int> reapWithin(pid_t leader, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return status;
-        if (r < 0)
+        siginfo_t info{};
+        const int r = waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (r == 0 && info.si_pid == leader) {
+            kill(-leader, SIGKILL);
+            int status = 0;
+            pid_t reaped;
+            while ((reaped = waitpid(leader, &status, 0)) < 0 && errno == EINTR) {}
+            return reaped == leader ? status : -1;
+        }
+        if (r < 0 && errno != EINTR)
             return -1;
         if (std::chrono::steady_clock::now() >= end)
             return std::nullopt;
@@ -107,14 +118,21 @@ std::optional<int> waitExit(pid_t pid, std::chrono::milliseconds timeout)
     }
 }
 
-int terminate(pid_t pid)
+// Stops a child and everything in its process group: SIGTERM to the group, SIGKILL to the
+// group when the leader has not ended after 2 s; the leader is reaped.
+int terminate(pid_t leader)
 {
-    kill(pid, SIGTERM);
-    if (auto status = waitExit(pid, 2s))
+    kill(-leader, SIGTERM);
+    if (const std::optional<int> status = reapWithin(leader, 2s))
         return *status;
-    kill(pid, SIGKILL);
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid ? status : -1;
+    kill(-leader, SIGKILL);
+    return reapWithin(leader, std::chrono::hours(1)).value_or(-1);
+}
+
+std::string describeTimeout(std::chrono::milliseconds timeout)
+{
+    const auto ms = timeout.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 std::string windowTitle(Display* d, Window w)
@@ -126,8 +144,9 @@ std::string windowTitle(Display* d, Window w)
     unsigned long count, after;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(d, w, netName, 0, 4096, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
+                           &data)
+            == Success
+        && data) {
         std::string title(reinterpret_cast<char*>(data), count);
         XFree(data);
         if (type == utf8)
@@ -159,8 +178,9 @@ std::vector<Window> clientList(Display* d)
     unsigned char* data = nullptr;
     std::vector<Window> out;
     if (XGetWindowProperty(d, DefaultRootWindow(d), list, 0, 65536, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
+                           &format, &count, &after, &data)
+            == Success
+        && data) {
         const auto* ids = reinterpret_cast<const unsigned long*>(data);
         out.assign(ids, ids + count);
         XFree(data);
@@ -176,9 +196,10 @@ bool windowManagerReady(Display* d)
     unsigned long count, after;
     unsigned char* data = nullptr;
     bool ready = false;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data) {
         ready = count == 1;
         XFree(data);
     }
@@ -187,7 +208,7 @@ bool windowManagerReady(Display* d)
 
 // Openbox announces itself before it manages new windows: a window mapped in between stays
 // unmanaged for good. Probe windows, one after another, prove when it is ready.
-bool windowManagerManages(Display* d)
+void awaitWindowManagement(Display* d)
 {
     auto listed = [d](Window w) {
         const std::vector<Window> clients = clientList(d);
@@ -203,17 +224,41 @@ bool windowManagerManages(Display* d)
         XSync(d, False);
         if (managed) {
             // Gone from the client list again before the first real window is looked for.
-            XSession::waitFor([&] { return !listed(probe); });
-            return true;
+            XSession::waitUntil("the window manager to forget its probe window",
+                                [&] { return !listed(probe); });
+            return;
         }
     }
-    return false;
+    throw WaitTimeout("XSession: timed out after 15 s waiting for openbox to manage windows");
 }
 
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+// No key and no mouse binding: an empty <keyboard> and an empty <mouse> section replace
+// openbox's default bindings, which grab the press of every button on every client window
+// and replay it, so that a release injected right after the press could reach the window
+// manager instead of the window. New windows still get the focus, as on a desktop.
+constexpr const char* kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus>
+    <focusNew>yes</focusNew>
+    <followMouse>no</followMouse>
+  </focus>
+  <desktops>
+    <number>1</number>
+  </desktops>
+  <keyboard>
+  </keyboard>
+  <mouse>
+  </mouse>
+</openbox_config>
+)";
 
-// Closes the connection, stops every child (clients first, the server last) and removes the
-// temporary folder.
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Closes the connection, stops every child's group (clients first, the server last) and
+// removes the temporary folder.
 void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDir)
 {
     if (xdisplay) {
@@ -230,9 +275,46 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
     }
 }
 
+// Reads the display number that Xvfb writes to fd, with a newline, once it accepts
+// connections; empty when it did not within 15 s.
+std::string readDisplayNumber(int fd)
+{
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0) {
+            char buf[32];
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+    }
+    const auto newline = number.find('\n');
+    return newline == std::string::npos ? std::string() : number.substr(0, newline);
+}
+
+std::string commandText(const std::vector<std::string>& argv)
+{
+    std::string text;
+    for (const std::string& a : argv)
+        text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
 }  // namespace
 
 XSession::XSession(const std::string& layouts)
+    : XSession([&] {
+          XSessionOptions options;
+          options.layouts = layouts;
+          return options;
+      }())
+{
+}
+
+XSession::XSession(const XSessionOptions& options)
 {
     char dirTemplate[] = "/tmp/dwell-xsession-XXXXXX";
     if (!mkdtemp(dirTemplate))
@@ -240,58 +322,62 @@ XSession::XSession(const std::string& layouts)
     m_tempDir = dirTemplate;
 
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        shutDown(m_xdisplay, m_children, m_tempDir);
         throw std::runtime_error("XSession: pipe failed");
+    }
+    std::vector<std::string> server = {"Xvfb",     "-displayfd", std::to_string(fds[1]),
+                                       "-screen",  "0",          options.screen,
+                                       "-noreset", "-nolisten",  "tcp"};
+    server.insert(server.end(), options.serverArgs.begin(), options.serverArgs.end());
     try {
-        m_children.push_back(spawnWith({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                        "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"},
-                                       {}, -1, fds[1]));
+        m_children.push_back(spawnWith(server, {}, -1, fds[1]));
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
-        std::filesystem::remove_all(m_tempDir);
+        shutDown(m_xdisplay, m_children, m_tempDir);
         throw;
     }
     close(fds[1]);
-
-    // Xvfb writes the display number and a newline once it accepts connections.
-    std::string number;
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) > 0) {
-            char buf[32];
-            const ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            number.append(buf, static_cast<size_t>(n));
-        }
-    }
+    const std::string number = readDisplayNumber(fds[0]);
     close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        for (pid_t pid : m_children)
-            terminate(pid);
-        std::filesystem::remove_all(m_tempDir);
-        throw std::runtime_error("XSession: Xvfb did not start");
-    }
-    m_display = ":" + number.substr(0, number.find('\n'));
 
     try {
+        if (number.empty())
+            throw WaitTimeout("XSession: timed out after 15 s waiting for Xvfb ("
+                              + commandText(server) + ") to accept connections");
+        m_display = ":" + number;
         if (!xdisplay())
             throw std::runtime_error("XSession: cannot connect to " + m_display);
-        if (!layouts.empty())
-            run({"setxkbmap", "-layout", layouts});
-        m_children.push_back(spawn({"openbox"}));
-        if (!waitFor([this] { return windowManagerReady(dpy(xdisplay())); }) ||
-            !windowManagerManages(dpy(xdisplay())))
-            throw std::runtime_error("XSession: openbox did not start");
+        if (!options.layouts.empty()) {
+            const std::vector<std::string> setxkbmap = {"setxkbmap", "-layout", options.layouts};
+            if (runToEnd(setxkbmap).status != 0)
+                throw std::runtime_error("XSession: " + commandText(setxkbmap) + " failed");
+        }
+        if (options.windowManager == WindowManager::Openbox)
+            startOpenbox();
     } catch (...) {
         shutDown(m_xdisplay, m_children, m_tempDir);
         throw;
     }
 }
 
-XSession::~XSession() { shutDown(m_xdisplay, m_children, m_tempDir); }
+XSession::~XSession()
+{
+    shutDown(m_xdisplay, m_children, m_tempDir);
+}
+
+void XSession::startOpenbox()
+{
+    const std::string config = m_tempDir + "/openbox-rc.xml";
+    std::ofstream(config) << kOpenboxConfig;
+    if (readFile(config) != kOpenboxConfig)
+        throw std::runtime_error("XSession: cannot write " + config);
+    spawn({"openbox", "--config-file", config});
+    waitUntil("openbox to announce itself (_NET_SUPPORTING_WM_CHECK)",
+              [this] { return windowManagerReady(dpy(xdisplay())); });
+    awaitWindowManagement(dpy(xdisplay()));
+}
 
 void* XSession::xdisplay()
 {
@@ -313,12 +399,16 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
     return pid;
 }
 
+void XSession::forget(pid_t pid)
+{
+    m_children.erase(std::find(m_children.begin(), m_children.end(), pid));
+}
+
 int XSession::stop(pid_t pid)
 {
-    auto it = std::find(m_children.begin(), m_children.end(), pid);
-    if (it == m_children.end())
+    if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
         return -1;
-    m_children.erase(it);
+    forget(pid);
     return terminate(pid);
 }
 
@@ -326,17 +416,27 @@ bool XSession::running(pid_t pid)
 {
     if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
         return false;
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == 0)
+    if (!reapWithin(pid, 0ms))
         return true;
-    // It ended (and is reaped now): nothing left to stop.
-    m_children.erase(std::find(m_children.begin(), m_children.end(), pid));
+    forget(pid);
     return false;
 }
 
-std::string XSession::run(const std::vector<std::string>& argv)
+int XSession::waitForExit(pid_t pid, std::chrono::milliseconds timeout)
 {
+    if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
+        throw std::logic_error("XSession: " + std::to_string(pid) + " is no running child");
+    const std::optional<int> status = reapWithin(pid, timeout);
+    if (!status)
+        throw WaitTimeout("XSession: timed out after " + describeTimeout(timeout)
+                          + " waiting for process " + std::to_string(pid) + " to end");
+    forget(pid);
+    return *status;
+}
+
+XSession::Finished XSession::runToEnd(const std::vector<std::string>& argv)
+{
+    constexpr auto kLimit = 30s;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("XSession: pipe failed");
@@ -349,20 +449,43 @@ std::string XSession::run(const std::vector<std::string>& argv)
         throw;
     }
     close(fds[1]);
+    // Read until the program (and whatever it started that holds its output) closes it.
     std::string out;
-    char buf[4096];
-    for (;;) {
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    bool open = true;
+    while (open && std::chrono::steady_clock::now() < end) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
         const ssize_t n = read(fds[0], buf, sizeof buf);
         if (n > 0)
             out.append(buf, static_cast<size_t>(n));
         else if (n == 0 || errno != EINTR)
-            break;
+            open = false;
     }
     close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const std::optional<int> status = reapWithin(pid, std::max(left, 0ms));
+    if (!status) {
+        terminate(pid);
+        throw WaitTimeout("XSession: timed out after 30 s waiting for `" + commandText(argv)
+                          + "` to end");
     }
-    return out;
+    return {*status, out};
+}
+
+std::string XSession::run(const std::vector<std::string>& argv)
+{
+    return runToEnd(argv).out;
+}
+
+std::string XSession::installProgram(const std::string& name)
+{
+    const std::string copy = m_tempDir + "/" + name;
+    std::filesystem::copy_file(binDir() + "/" + name, copy);
+    return copy;
 }
 
 bool XSession::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
@@ -377,21 +500,23 @@ bool XSession::waitFor(const std::function<bool()>& pred, std::chrono::milliseco
     }
 }
 
+void XSession::waitUntil(const std::string& what, const std::function<bool()>& pred,
+                         std::chrono::milliseconds timeout)
+{
+    if (!waitFor(pred, timeout))
+        throw WaitTimeout("timed out after " + describeTimeout(timeout) + " waiting for " + what);
+}
+
 pid_t XSession::startCatTerminal(const std::string& file, const std::string& title)
 {
     // The title must stay put: no title changes from the shell or the terminal itself.
     const pid_t pid = spawn({"xterm", "-u8", "-title", title, "-xrm", "XTerm*allowTitleOps: false",
                              "-e", "sh", "-c", "exec cat > \"$1\"", "sh", file},
                             {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}});
-    std::optional<unsigned long> window;
-    if (!waitFor([&] { return (window = findWindow(title)).has_value(); }))
-        throw std::runtime_error("XSession: the terminal \"" + title + "\" did not appear");
-    focus(*window);
-    if (!waitFor([&] { return focusedWindow() == *window; }))
-        throw std::runtime_error("XSession: the terminal \"" + title + "\" did not get the focus");
+    focus(waitForWindow(title));
     // cat has opened the file once it exists: from then on typed lines land in it.
-    if (!waitFor([&] { return std::filesystem::exists(file); }))
-        throw std::runtime_error("XSession: the terminal \"" + title + "\" did not start cat");
+    waitUntil("the terminal \"" + title + "\" to start cat (" + file + " to exist)",
+              [&] { return std::filesystem::exists(file); });
     return pid;
 }
 
@@ -410,11 +535,10 @@ pid_t XSession::startXev(const std::string& file, const std::string& title)
     }
     close(fd);
     m_children.push_back(pid);
-    std::optional<unsigned long> window;
-    if (!waitFor([&] { return (window = findWindow(title)).has_value(); }))
-        throw std::runtime_error("XSession: xev \"" + title + "\" did not appear");
+    waitForWindow(title);
     // xev logs MapNotify once its window is on screen.
-    waitFor([&] { return readFile(file).find("MapNotify") != std::string::npos; });
+    waitUntil("xev \"" + title + "\" to log its MapNotify in " + file,
+              [&] { return readFile(file).find("MapNotify") != std::string::npos; });
     return pid;
 }
 
@@ -425,6 +549,24 @@ std::optional<unsigned long> XSession::findWindow(const std::string& title)
         if (windowTitle(d, w) == title)
             return w;
     return std::nullopt;
+}
+
+unsigned long XSession::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
+    // Openbox lists a window as its client before it maps the frame: a click sent in
+    // between would land on whatever lies beneath.
+    Display* d = dpy(xdisplay());
+    std::optional<unsigned long> window;
+    waitUntil(
+        "a window titled \"" + title + "\" to be managed and on screen",
+        [&] {
+            window = findWindow(title);
+            XWindowAttributes attrs;
+            return window && XGetWindowAttributes(d, *window, &attrs)
+                   && attrs.map_state == IsViewable;
+        },
+        timeout);
+    return *window;
 }
 
 std::optional<Geometry> XSession::geometry(unsigned long window)
@@ -475,10 +617,12 @@ void XSession::focus(unsigned long window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2;  // a pager: the user asked for it
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XSync(d, False);
-    waitFor([&] { return focusedWindow() == window; }, 5s);
+    std::ostringstream what;
+    what << "the focus on window 0x" << std::hex << window;
+    waitUntil(what.str(), [&] { return focusedWindow() == window; });
 }
 
 void XSession::movePointer(int x, int y)
@@ -490,15 +634,64 @@ void XSession::movePointer(int x, int y)
 
 void XSession::clickButton(int button)
 {
-    // As a hand clicks: down, a moment, up. The window manager grabs a press on a client
-    // window and replays it; a release injected in the same instant can reach the window
-    // manager instead of the window, and the click is lost.
+    // The window manager binds no button (see kOpenboxConfig), so nothing grabs the press:
+    // press and release reach the window under the pointer in the order they were sent.
     Display* d = dpy(xdisplay());
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
-    XSync(d, False);
-    waitFor([] { return false; }, std::chrono::milliseconds(60));
     XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
     XSync(d, False);
+}
+
+void XSession::pointAt(const std::string& window, const std::string& control)
+{
+    const Rect r = controlRect(window, control);
+    const unsigned long id = waitForWindow(window);
+    const std::optional<Geometry> g = geometry(id);
+    if (!g)
+        throw std::runtime_error("XSession: the window \"" + window + "\" vanished");
+    movePointer(g->x + r.centreX(), g->y + r.centreY());
+}
+
+void XSession::click(const std::string& window, const std::string& control)
+{
+    pointAt(window, control);
+    clickButton(1);
+}
+
+void XSession::listenToKeys(unsigned long window)
+{
+    Display* d = dpy(xdisplay());
+    XSelectInput(d, window, KeyPressMask);
+    XSync(d, False);
+    m_keyPresses[window] = 0;
+}
+
+int XSession::keyPressesSeen(unsigned long window)
+{
+    Display* d = dpy(xdisplay());
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == KeyPress && m_keyPresses.count(e.xkey.window))
+            ++m_keyPresses[e.xkey.window];
+    }
+    return m_keyPresses[window];
+}
+
+unsigned long XSession::pixel(int x, int y)
+{
+    Display* d = dpy(xdisplay());
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        throw std::runtime_error("XSession: cannot read the screen at " + std::to_string(x) + ","
+                                 + std::to_string(y));
+    const unsigned long value = XGetPixel(image, 0, 0);
+    // Xvfb's 24-bit visual: red, green and blue in the masks' usual places.
+    const unsigned long rgb =
+        (value & image->red_mask) | (value & image->green_mask) | (value & image->blue_mask);
+    XDestroyImage(image);
+    return rgb;
 }
 
 std::vector<int> XSession::keysDown()
@@ -525,7 +718,10 @@ bool XSession::buttonsDown()
 
 void XSession::screenshot(const std::string& pngPath)
 {
-    run({"import", "-display", m_display, "-window", "root", pngPath});
+    const std::vector<std::string> import = {"import",  "-display", m_display,
+                                             "-window", "root",     pngPath};
+    if (runToEnd(import).status != 0)
+        throw std::runtime_error("XSession: " + commandText(import) + " failed");
 }
 
 std::string XSession::readFile(const std::string& path)
@@ -539,7 +735,10 @@ std::string XSession::readFile(const std::string& path)
 std::string XSession::binDir()
 {
     const char* dir = std::getenv("DWELL_BIN_DIR");
-    return dir ? dir : "";
+    if (!dir || !*dir)
+        throw std::runtime_error(
+            "DWELL_BIN_DIR is not set: run the end-to-end tests through ctest, which sets it");
+    return dir;
 }
 
 }  // namespace dwell::test

@@ -1,27 +1,64 @@
 #pragma once
-// A private X desktop for end-to-end tests: Xvfb on a free display number (-displayfd),
-// openbox as the window manager, and the real clients a test needs. Everything it starts
-// it stops again, by PID, when it is destroyed. No X11 header is included here.
+// A private X desktop for end-to-end tests: Xvfb on a free display number (-displayfd), a
+// window manager that grabs nothing, and the real clients a test needs. Every child leads a
+// process group of its own; everything started is stopped again, group by group, when the
+// session is destroyed. No X11 header is included here.
+//
+// Every wait here waits for a condition, never for a time. A wait that runs out throws
+// WaitTimeout naming what it waited for, which fails the test that way (GoogleTest reports
+// the exception and its text), so that no test goes on from a state it only hoped for.
+
+#include "support/PanelGeometry.h"
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace dwell::test {
 
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
+using Geometry = Rect;
+
+enum class WindowManager {
+    // Openbox with a configuration of the session's own that binds no key and no mouse
+    // button: it grabs no press on a client window, so an injected click goes straight to
+    // the window under the pointer, with no moment needed between press and release.
+    Openbox,
+    // No window manager: nothing manages, places or focuses windows, and there is no client
+    // list, so findWindow finds nothing.
+    None,
+};
+
+struct XSessionOptions {
+    // The one screen Xvfb offers (-screen 0 ...).
+    std::string screen = "1280x1024x24";
+    // Further Xvfb arguments, e.g. {"-extension", "XTEST"} for a server without XTest.
+    // The session always adds -noreset and -nolisten tcp.
+    std::vector<std::string> serverArgs;
+    WindowManager windowManager = WindowManager::Openbox;
+    // Passed to setxkbmap -layout when not empty (e.g. "us,th").
+    std::string layouts = "us";
+};
+
+// Thrown by every wait that runs out; what() says what was awaited.
+class WaitTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class XSession {
 public:
-    // Starts Xvfb (1280x1024x24, -noreset) and openbox; throws std::runtime_error when it
-    // cannot. layouts: passed to setxkbmap -layout when not empty (e.g. "us,th").
-    explicit XSession(const std::string& layouts = "us");
+    static constexpr std::chrono::milliseconds kWaitLimit{10000};
+
+    // Starts Xvfb and the window manager as the options say; throws std::runtime_error
+    // when it cannot.
+    explicit XSession(const XSessionOptions& options = {});
+    // The default session with these keyboard layouts.
+    explicit XSession(const std::string& layouts);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -31,37 +68,72 @@ public:
     // A fresh temporary folder for this session, removed at the end.
     const std::string& tempDir() const { return m_tempDir; }
 
-    // Starts a program with DISPLAY set (and env added); it is stopped at the end.
+    // Starts a program with DISPLAY set (and env added) as the leader of a new process
+    // group; the group is stopped at the end.
     pid_t spawn(const std::vector<std::string>& argv,
                 const std::map<std::string, std::string>& env = {});
-    // Stops one spawned program now (SIGTERM, then SIGKILL after 2 s). Returns its exit
-    // status as waitpid reports it, or -1.
+    // Stops one spawned program's process group now (SIGTERM, then SIGKILL after 2 s) and
+    // reaps the program. Returns its exit status as waitpid reports it, or -1.
     int stop(pid_t pid);
-    // Whether a spawned program is still running.
+    // Whether a spawned program is still running. One that ended is reaped, and whatever
+    // is left of its process group is killed.
     bool running(pid_t pid);
-    // Runs a program to its end with DISPLAY set; returns its standard output.
+    // Waits for a spawned program to end by itself and reaps it; its waitpid status.
+    // Throws WaitTimeout when it still runs after the timeout.
+    int waitForExit(pid_t pid, std::chrono::milliseconds timeout = kWaitLimit);
+    // Runs a program to its end with DISPLAY set; returns its standard output. Throws
+    // WaitTimeout (after stopping it) when it has not ended within 30 s.
     std::string run(const std::vector<std::string>& argv);
 
-    // Polls pred every 20 ms until it holds or the timeout runs out.
+    // A copy of a built program (from DWELL_BIN_DIR) in this session's folder, so that the
+    // setting.ini next to it is the test's own. Returns the copy's path.
+    std::string installProgram(const std::string& name);
+
+    // Polls pred every 20 ms until it holds or the timeout runs out; says which. For a test
+    // that checks the answer itself, e.g. that something did not happen.
     static bool waitFor(const std::function<bool()>& pred,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                        std::chrono::milliseconds timeout = kWaitLimit);
+    // Polls pred until it holds; throws WaitTimeout naming what when the timeout runs out.
+    // what completes "timed out after 10 s waiting for ...".
+    static void waitUntil(const std::string& what, const std::function<bool()>& pred,
+                          std::chrono::milliseconds timeout = kWaitLimit);
 
     // An xterm -u8 (LANG=C.UTF-8) titled title running `cat > file`, given the focus.
     // Returns when its window is mapped and focused. What is typed lands in file.
     pid_t startCatTerminal(const std::string& file, const std::string& title = "target");
-    // xev on a window of its own titled title, logging to file. Returns when mapped.
+    // xev on a window of its own titled title, logging to file. Returns when xev has
+    // logged that its window is on screen.
     pid_t startXev(const std::string& file, const std::string& title = "xev-target");
 
     // Top-level window by exact title (_NET_WM_NAME / WM_NAME), through the WM's client list.
     std::optional<unsigned long> findWindow(const std::string& title);
+    // Waits until a window with this title is managed and on screen (viewable); returns it.
+    unsigned long waitForWindow(const std::string& title,
+                                std::chrono::milliseconds timeout = kWaitLimit);
     std::optional<Geometry> geometry(unsigned long window);
     // Window that has the input focus (0 when none).
     unsigned long focusedWindow();
+    // Asks the window manager to focus window, as a pager does, and waits until it has.
     void focus(unsigned long window);
 
     // Pointer and buttons, injected with XTest as a user would.
     void movePointer(int x, int y);
     void clickButton(int button);
+    // Moves the pointer onto the centre of a panel's control (see PanelGeometry.h), once
+    // the panel's window is there; click also clicks the left button there.
+    void pointAt(const std::string& window, const std::string& control);
+    void click(const std::string& window, const std::string& control);
+
+    // Starts counting the key presses that the server delivers to window; any client may
+    // listen to a window's keys next to its owner. For a test that types into a window of
+    // the program under test and then clicks the program: once the server has delivered the
+    // keys, a click sent afterwards reaches the program after them.
+    void listenToKeys(unsigned long window);
+    // Key presses delivered to window since listenToKeys.
+    int keyPressesSeen(unsigned long window);
+
+    // The colour on screen at (x, y), as 0xRRGGBB.
+    unsigned long pixel(int x, int y);
 
     // Keycodes that the server holds down right now (XQueryKeymap). Empty when none.
     std::vector<int> keysDown();
@@ -73,13 +145,22 @@ public:
 
     // Reads a whole file; empty when it is missing.
     static std::string readFile(const std::string& path);
-    // The folder that holds the built programs (DWELL_BIN_DIR).
+    // The folder that holds the built programs (DWELL_BIN_DIR); throws when it is not set.
     static std::string binDir();
 
 private:
+    struct Finished {
+        int status;
+        std::string out;
+    };
+    Finished runToEnd(const std::vector<std::string>& argv);
+    void forget(pid_t pid);
+    void startOpenbox();
+
     std::string m_display;
     std::string m_tempDir;
     std::vector<pid_t> m_children;
+    std::map<unsigned long, int> m_keyPresses;
     void* m_xdisplay = nullptr;  // Display*, opened on demand
     void* xdisplay();
 };

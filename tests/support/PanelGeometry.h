@@ -1,0 +1,22 @@
+#pragma once
+// Where the panels put their controls, read from tests/support/panel-geometry.txt: the one
+// table that the end-to-end tests and the scripts share, so that no test keeps a copy.
+
+#include <string>
+
+namespace dwell::test {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+};
+
+// A control's rectangle in its window's client coordinates. Throws std::runtime_error
+// naming the window and the control when the table has no such line: a test never clicks
+// on a guess.
+Rect controlRect(const std::string& window, const std::string& control);
+// Where a panel that always opens at one place puts its window, in screen coordinates.
+Rect windowRect(const std::string& window);
+
+}  // namespace dwell::test

@@ -1,0 +1,56 @@
+#include "support/Tapdeck.h"
+
+#include "support/PanelGeometry.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace dwell::test {
+namespace {
+
+// The face of the launcher's title button: clSkyBlue (0xF0CAA6 as BGR in src/base/Colors.h)
+// as the screen shows it, 0xRRGGBB. The screen shows something else there until the launcher
+// has painted.
+constexpr unsigned long kTitleFace = 0xA6CAF0;
+
+}  // namespace
+
+Tapdeck::Tapdeck(XSession& session)
+    : m_session(session), m_program(session.installProgram("tapdeck"))
+{
+}
+
+std::string Tapdeck::settingsPath() const
+{
+    return m_session.tempDir() + "/setting.ini";
+}
+
+void Tapdeck::writeSettings(const std::string& text)
+{
+    std::ofstream(settingsPath()) << text;
+    if (XSession::readFile(settingsPath()) != text)
+        throw std::runtime_error("cannot write " + settingsPath());
+}
+
+pid_t Tapdeck::start(const std::map<std::string, std::string>& env)
+{
+    const pid_t pid = m_session.spawn({m_program}, env);
+    const unsigned long launcher = m_session.waitForWindow("Main");
+    const Rect face = controlRect("Main", "TitleFace");
+    unsigned long seen = 0;
+    const bool painted = XSession::waitFor([&] {
+        const auto g = m_session.geometry(launcher);
+        return g && (seen = m_session.pixel(g->x + face.x, g->y + face.y)) == kTitleFace;
+    });
+    if (!painted) {
+        std::ostringstream what;
+        what << "timed out after 10 s waiting for the launcher's first paint (the title button's "
+                "face sky blue, #"
+             << std::hex << kTitleFace << "; the screen shows #" << seen << ")";
+        throw WaitTimeout(what.str());
+    }
+    return pid;
+}
+
+}  // namespace dwell::test

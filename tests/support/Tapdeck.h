@@ -1,0 +1,31 @@
+#pragma once
+// tapdeck on a private X desktop, for the end-to-end tests of its panels: a copy of the built
+// program in the session's folder, so that the setting.ini next to it is the test's own.
+
+#include "support/XSession.h"
+
+#include <map>
+#include <string>
+#include <sys/types.h>
+
+namespace dwell::test {
+
+class Tapdeck {
+public:
+    explicit Tapdeck(XSession& session);
+
+    const std::string& program() const { return m_program; }
+    std::string settingsPath() const;
+    void writeSettings(const std::string& text);
+
+    // Starts the program (env added) and returns once the launcher is on screen and painted.
+    // tapdeck makes its other panels right after the launcher's first paint: a click on a
+    // launcher button before then finds no panel to open.
+    pid_t start(const std::map<std::string, std::string>& env = {});
+
+private:
+    XSession& m_session;
+    std::string m_program;
+};
+
+}  // namespace dwell::test
