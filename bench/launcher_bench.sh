@@ -14,6 +14,14 @@ if [[ -z "$tapdeck" ]]; then
     tapdeck=$(ls -t "$here"/../build/*/bin/tapdeck 2>/dev/null | head -n1 || true)
 fi
 runs=${2:-5}
+# Where the launcher sits and where its controls are: the table the end-to-end tests read too.
+geometry="$here/../tests/support/panel-geometry.sh"
+launcher=$("$geometry" rect Main -)
+face=$("$geometry" rect Main TitleFace)
+about=$("$geometry" centre Main BtnAbout)
+read -r main_x main_y _ _ <<<"$launcher"
+read -r face_x face_y _ _ <<<"$face"
+read -r about_x about_y <<<"$about"
 [[ -x "$tapdeck" ]] || { echo "no tapdeck executable (give its path)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/launcher-bench-XXXXXX)
@@ -33,7 +41,8 @@ cp "$tapdeck" "$work/tapdeck"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
@@ -41,7 +50,7 @@ sleep 1
 # Polls one pixel of the launcher's title button until the launcher has been painted, and
 # prints the milliseconds from the program's start.
 first_paint_ms() {
-    python3 - "$work/tapdeck" <<'PY'
+    python3 - "$work/tapdeck" $((main_x + face_x)) $((main_y + face_y)) <<'PY'
 import ctypes, subprocess, sys, time
 x11 = ctypes.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -56,8 +65,8 @@ x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 x11.XDestroyImage.argtypes = [ctypes.c_void_p]
 d = x11.XOpenDisplay(None)
 root = x11.XDefaultRootWindow(d)
-# A spot of the title button's face below its caption (371+16+10, 147+7+20): light sky blue.
-X, Y = 397, 174
+# A spot of the title button's face below its caption: light sky blue once painted.
+X, Y = int(sys.argv[2]), int(sys.argv[3])
 def pixel():
     img = x11.XGetImage(d, root, X, Y, 1, 1, 0xFFFFFFFF, 2)
     p = x11.XGetPixel(img, 0, 0)
@@ -96,10 +105,10 @@ printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "  median %s
 # Memory and idle CPU of one long run, with the credits panel open (its text fades).
 "$work/tapdeck" >"$work/tapdeck.log" 2>&1 &
 tap=$!
-pids+=($tap)
+pids+=("$tap")
 sleep 1
-xdotool mousemove $((371 + 96 + 36)) $((147 + 264 + 8)) click 1   # About
-xdotool mousemove 1200 1000                                          # rest the pointer elsewhere
+xdotool mousemove $((main_x + about_x)) $((main_y + about_y)) click 1   # About
+xdotool mousemove 1200 1000                                               # rest the pointer elsewhere
 sleep 4
 rss_kb=$(awk '/^VmRSS:/ {print $2}' /proc/$tap/status)
 echo "resident memory after 5 s: $((rss_kb / 1024)) MB ($rss_kb kB)"

@@ -14,6 +14,8 @@ if [ $# -ne 1 ] || [ ! -x "$1/tapdeck" ]; then
   exit 2
 fi
 bin_dir=$(cd "$1" && pwd)
+# Where the panels put their controls: the table the end-to-end tests read too.
+geometry="$(cd "$(dirname "$0")/.." && pwd)/tests/support/panel-geometry.sh"
 screens="$PWD/first-run-screens"
 work=$(mktemp -d -t dwellpad-first-run.XXXXXX)
 pids=()
@@ -86,12 +88,15 @@ position() {
   xdotool getwindowgeometry --shell "$1" | awk -F= '$1=="X"{x=$2} $1=="Y"{y=$2} END{print x, y}'
 }
 
-# Rests the pointer on the centre of a control (client rectangle x y w h) of a window for
-# the given seconds: with a one-second delay, one activation per rest of 1.3 s.
+# Rests the pointer on the centre of a control of a window (its id, its title and the
+# control's name) for the given seconds: with a one-second delay, one activation per rest
+# of 1.3 s.
 rest_on() {
-  local window=$1 x=$2 y=$3 w=$4 h=$5 seconds=$6 wx wy
+  local window=$1 title=$2 control=$3 seconds=$4 wx wy cx cy centre
+  centre=$("$geometry" centre "$title" "$control")
+  read -r cx cy <<<"$centre"
   read -r wx wy < <(position "$window")
-  xdotool mousemove $((wx + x + w / 2)) $((wy + y + h / 2))
+  xdotool mousemove $((wx + cx)) $((wy + cy))
   sleep "$seconds"
 }
 
@@ -100,35 +105,23 @@ import -window root "$screens/desktop-launcher.png"
 import -window "$launcher" "$screens/launcher.png"
 
 echo "first-run: resting on the launcher's \"Normal\" button"
-rest_on "$launcher" 16 40 73 57 1.3
+rest_on "$launcher" Main BtnKFull 1.3
 wait_until 50 xdotool search --name '^FormKeyFull$'
 keyboard=$(xdotool search --name '^FormKeyFull$' | head -n1)
 
-# Character key n of the full keyboard: its client rectangle.
-char_key() {
-  local n=$1
-  if ((n <= 12)); then echo $((8 + 32 * n)) 51 33 30
-  elif ((n <= 24)); then echo $((56 + 32 * (n - 13))) 83 33 30
-  elif ((n <= 35)); then echo $((80 + 32 * (n - 25))) 115 33 30
-  else echo $((56 + 32 * (n - 36))) 147 33 30
-  fi
-}
-type_key() {
-  local x y w h
-  read -r x y w h < <(char_key "$1")
-  rest_on "$keyboard" "$x" "$y" "$w" "$h" 1.3
-}
+# Rests on character key n of the full keyboard (Btn0 to Btn47).
+type_key() { rest_on "$keyboard" FormKeyFull "Btn$1" 1.3; }
 
 echo "first-run: typing \"tapdeck\" by resting on keys"
 for n in 17 25 22 27 15 39 32; do type_key "$n"; done   # t a p d e c k
-rest_on "$keyboard" 160 184 217 20 1.3                   # Space Bar
+rest_on "$keyboard" FormKeyFull BtnSpc 1.3
 echo "first-run: EN/TH, then a Thai word"
-rest_on "$keyboard" 43 22 41 23 1.3                      # EN/TH: to Thai
+rest_on "$keyboard" FormKeyFull BtnChangeFont 1.3        # EN/TH: to Thai
 for n in 14 43 22; do type_key "$n"; done               # ไ ท ย
-rest_on "$keyboard" 43 22 41 23 1.3                      # EN/TH: back to English
+rest_on "$keyboard" FormKeyFull BtnChangeFont 1.3        # EN/TH: back to English
 import -window root "$screens/desktop-keyboard.png"
 import -window "$keyboard" "$screens/full-keyboard.png"
-rest_on "$keyboard" 448 83 65 94 1.3                     # Enter ends the terminal's line
+rest_on "$keyboard" FormKeyFull BtnEnter 1.3             # Enter ends the terminal's line
 xdotool mousemove 1200 1000
 wait_until 30 grep -q . "$typed" || true
 
