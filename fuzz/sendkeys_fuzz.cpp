@@ -46,7 +46,8 @@ protected:
 
 [[noreturn]] void fail(const char* what, std::string_view keys)
 {
-    std::fprintf(stderr, "sendkeys_fuzz: %s after \"%.*s\"\n", what, static_cast<int>(keys.size()), keys.data());
+    std::fprintf(stderr, "sendkeys_fuzz: %s after \"%.*s\"\n", what, static_cast<int>(keys.size()),
+                 keys.data());
     std::abort();
 }
 

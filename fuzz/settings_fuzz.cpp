@@ -21,16 +21,16 @@ namespace {
 
 [[noreturn]] void fail(const char* what, std::string_view file, std::string_view out)
 {
-    std::fprintf(stderr, "settings_fuzz: %s\n--- file (%zu bytes)\n%.*s\n--- after (%zu bytes)\n%.*s\n",
-                 what, file.size(), int(file.size()), file.data(), out.size(), int(out.size()),
-                 out.data());
+    std::fprintf(
+        stderr, "settings_fuzz: %s\n--- file (%zu bytes)\n%.*s\n--- after (%zu bytes)\n%.*s\n",
+        what, file.size(), int(file.size()), file.data(), out.size(), int(out.size()), out.data());
     std::abort();
 }
 
-#define CHECK(cond, file, out) \
-    do { \
-        if (!(cond)) \
-            fail(#cond, file, out); \
+#define CHECK(cond, file, out)                                                                     \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            fail(#cond, file, out);                                                                \
     } while (0)
 
 std::string_view trimmed(std::string_view s)
@@ -118,11 +118,13 @@ void checkOtherLinesKept(std::string_view before, std::string_view after, std::s
         const std::string_view newLine = b[prefix];
         if (newCount == 1) {
             const auto eq = oldLine.find('=');
-            CHECK(eq != std::string_view::npos && newLine.substr(0, eq + 1) == oldLine.substr(0, eq + 1),
+            CHECK(eq != std::string_view::npos
+                      && newLine.substr(0, eq + 1) == oldLine.substr(0, eq + 1),
                   file, after);
         } else {
             CHECK(prefix + 1 == a.size() && oldLine.back() != '\n', file, after);
-            CHECK(newLine == std::string(oldLine) + "\n" || newLine == std::string(oldLine) + "\r\n",
+            CHECK(newLine == std::string(oldLine) + "\n"
+                      || newLine == std::string(oldLine) + "\r\n",
                   file, after);
         }
     }

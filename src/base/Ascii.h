@@ -7,7 +7,10 @@
 
 namespace dwell::ascii {
 
-constexpr char32_t toUpper(char32_t c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+constexpr char32_t toUpper(char32_t c)
+{
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
 
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {

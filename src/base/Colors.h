@@ -32,7 +32,10 @@ inline constexpr TColor clBtnFace = 0x8000000F;
 inline constexpr TColor clInfoBk = 0x80000018;
 inline constexpr TColor clGradientActiveCaption = 0x8000001B;
 
-inline constexpr bool isSystem(TColor c) { return (c & 0xFF000000u) == 0x80000000u; }
+inline constexpr bool isSystem(TColor c)
+{
+    return (c & 0xFF000000u) == 0x80000000u;
+}
 }  // namespace color
 
 // Anything whose face colour the logic sets: a shape button, a recorded fake in tests.

@@ -91,8 +91,9 @@ void DwellPanel::bindModeBox(CheckRadioBox* box, bool worksByHover)
     if (!worksByHover)
         return;
     // Its click is the box's own flip; a delay click flips it the same way.
-    addBinding({box, nullptr, kModeBoxTag, 0, Hover::KeepColor, kNoFeedback, {}, {},
-                [box] { box->setChecked(!box->checked()); }});
+    addBinding({box, nullptr, kModeBoxTag, 0, Hover::KeepColor, kNoFeedback, {}, {}, [box] {
+                    box->setChecked(!box->checked());
+                }});
 }
 
 void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up)
@@ -102,10 +103,12 @@ void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up
     DelayClick& dc = *m_delayClick;
     // By delay click the limit is checked against the value just read at this tick, and
     // at the limit nothing happens, not even the red.
-    bind(down, kDownTag, color::clYellow, [&dc] { dc.stepDown(); }, [&dc] { dc.stepDown(); },
-         kRedOnDelay, Hover::Aqua, [&dc] { return dc.canStepDown(); });
-    bind(up, kUpTag, color::clYellow, [&dc] { dc.stepUp(); }, [&dc] { dc.stepUp(); },
-         kRedOnDelay, Hover::Aqua, [&dc] { return dc.canStepUp(); });
+    const auto stepDown = [&dc] { dc.stepDown(); };
+    const auto stepUp = [&dc] { dc.stepUp(); };
+    bind(down, kDownTag, color::clYellow, stepDown, stepDown, kRedOnDelay, Hover::Aqua,
+         [&dc] { return dc.canStepDown(); });
+    bind(up, kUpTag, color::clYellow, stepUp, stepUp, kRedOnDelay, Hover::Aqua,
+         [&dc] { return dc.canStepUp(); });
 }
 
 DwellPanel::Binding* DwellPanel::bindingOf(const QObject* control)
@@ -151,7 +154,9 @@ void DwellPanel::enter(QObject* control)
         Binding* b = bindingOf(control);
         if (!b)
             return;
-        if (m_hovered != control)
+        // Qt sends the control under the pointer a leave when a modal window opens and an
+        // enter when it closes: entering the control that opened the box is no return.
+        if (control != m_boxOpener)
             m_waitForLeave = false;
         m_hovered = control;
         if (b->button) {
@@ -191,6 +196,7 @@ void DwellPanel::activate()
 {
     if (messages().boxOpen() || m_waitForLeave)
         return;
+    QObject* const acting = m_hovered;
     const unsigned boxesBefore = messages().boxesOpened();
     // One comparison per tag in bind order, each against the hover tag as it is now: an
     // action may clear it, and then nothing after it matches.
@@ -205,8 +211,10 @@ void DwellPanel::activate()
         const Binding binding = b;
         guarded([&] { run(binding, binding.onDelay, binding.feedback.onDelay); });
     }
-    if (messages().boxesOpened() != boxesBefore)
+    if (messages().boxesOpened() != boxesBefore) {
         m_waitForLeave = true;
+        m_boxOpener = acting;
+    }
 }
 
 void DwellPanel::FormShow()

@@ -65,9 +65,8 @@ public:
     // click onDelay (either may be empty), each painted as feedback says. canAct, when
     // set, is asked first: when it answers false neither the paint nor the action happens.
     // Bind order is the order in which tags are compared at an activation.
-    void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick,
-              Action onDelay, Feedback feedback, Hover hover = Hover::Yellow,
-              std::function<bool()> canAct = {});
+    void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick, Action onDelay,
+              Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
 
     // A "Delay Click Mode" check box (checked) at geometry with the panel's font.
     CheckRadioBox* addModeBox(const char* name, QRect geometry, QString caption);
@@ -127,6 +126,8 @@ private:
     QObject* m_hovered = nullptr;
     // Set when a delay action opened a box: no delay click acts until the pointer leaves.
     bool m_waitForLeave = false;
+    // The control whose delay action opened that box (compared, never used).
+    const QObject* m_boxOpener = nullptr;
     std::vector<Binding> m_bindings;
 };
 

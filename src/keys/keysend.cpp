@@ -68,8 +68,9 @@ constexpr bool isExtended(uint8_t vk)
 // The virtual key of a name in braces, or 0 when the table has no such name.
 uint8_t lookUpKeyName(std::string_view name)
 {
-    const auto it = std::lower_bound(kKeyNames.begin(), kKeyNames.end(), name,
-                                     [](const KeyName& row, std::string_view n) { return row.name < n; });
+    const auto it =
+        std::lower_bound(kKeyNames.begin(), kKeyNames.end(), name,
+                         [](const KeyName& row, std::string_view n) { return row.name < n; });
     return it != kKeyNames.end() && it->name == name ? it->vk : 0;
 }
 
@@ -130,7 +131,9 @@ uint16_t parseCount(const std::string& text)
 // The state of one SendKeys call.
 class Sequence {
 public:
-    Sequence(Platform& platform, MessageSink& messages) : m_platform(platform), m_messages(messages) {}
+    Sequence(Platform& platform, MessageSink& messages) : m_platform(platform), m_messages(messages)
+    {
+    }
 
     bool run(const std::vector<char32_t>& text);
 
@@ -165,10 +168,12 @@ bool Sequence::run(const std::vector<char32_t>& text)
         while (i < text.size()) {
             const char32_t c = text[i];
             switch (c) {
+            // clang-format off
             case '+': pressPrefix(vk::Shift, m_shift); ++i; break;
             case '^': pressPrefix(vk::Control, m_ctrl); ++i; break;
             case '%': pressPrefix(vk::Menu, m_alt); ++i; break;
             case '(': m_groupOpen = true; ++i; break;
+            // clang-format on
             case ')':
                 m_groupOpen = false;
                 releasePrefixes();
@@ -335,7 +340,10 @@ void Sequence::releasePrefixesAtExit()
 
 }  // namespace
 
-KeySender::KeySender(Platform& platform, MessageSink& messages) : m_platform(platform), m_messages(messages) {}
+KeySender::KeySender(Platform& platform, MessageSink& messages)
+    : m_platform(platform), m_messages(messages)
+{
+}
 
 bool KeySender::SendKeys(std::string_view keys, bool wait)
 {
@@ -354,8 +362,9 @@ bool KeySender::ActivateWindowByTitle(const std::string& title)
         if (window == 0) {
             for (WindowId candidate : m_platform.EnumWindows()) {
                 const std::string text = m_platform.GetWindowText(candidate, kTitleChars);
-                if (text.size() >= title.size() &&
-                    ascii::equalsIgnoringCase(std::string_view(text).substr(0, title.size()), title)) {
+                if (text.size() >= title.size()
+                    && ascii::equalsIgnoringCase(std::string_view(text).substr(0, title.size()),
+                                                 title)) {
                     window = candidate;
                     break;
                 }

@@ -60,11 +60,11 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
     m_messages = std::make_unique<QtMessageSink>();
 
     if (installSignalHandlers()) {
-        m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        m_signalNotifier =
+            std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
         QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, [] {
             char buffer[16];
-            while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-            }
+            while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {}
             QCoreApplication::exit(0);
         });
     }

@@ -35,8 +35,9 @@ QColor toQColor(TColor c)
 QFont panelFont(const char* family, int height, bool bold)
 {
     QFont font;
-    const bool thai = family && (std::strstr(family, "Angsana") || std::strstr(family, "Cordia")
-                                 || std::strstr(family, "Browallia") || std::strstr(family, "Thai"));
+    const bool thai = family
+                      && (std::strstr(family, "Angsana") || std::strstr(family, "Cordia")
+                          || std::strstr(family, "Browallia") || std::strstr(family, "Thai"));
     if (thai) {
         font.setFamilies({QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
                           QStringLiteral("Garuda"), QStringLiteral("Loma")});

@@ -151,7 +151,10 @@ std::vector<std::string> RecordingPlatform::keyEvents() const
     return events;
 }
 
-std::vector<uint8_t> RecordingPlatform::heldKeys() const { return m_held; }
+std::vector<uint8_t> RecordingPlatform::heldKeys() const
+{
+    return m_held;
+}
 
 void RecordingPlatform::clear()
 {
@@ -191,7 +194,8 @@ uint16_t RecordingPlatform::VkKeyScan(char32_t ch)
 uint16_t RecordingPlatform::GetKeyState(uint8_t vk)
 {
     uint16_t state = 0;
-    if ((vk == vk::NumLock && numLock) || (vk == vk::Capital && capsLock) || (vk == vk::Scroll && scrollLock))
+    if ((vk == vk::NumLock && numLock) || (vk == vk::Capital && capsLock)
+        || (vk == vk::Scroll && scrollLock))
         state |= 1;
     if (std::find(m_held.begin(), m_held.end(), vk) != m_held.end())
         state |= 0x8000;

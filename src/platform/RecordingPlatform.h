@@ -21,8 +21,8 @@
 #include "platform/Platform.h"
 
 #include <cstddef>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>

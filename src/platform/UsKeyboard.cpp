@@ -103,7 +103,10 @@ const UsKey* find(Pred pred)
 
 }  // namespace
 
-std::span<const UsKey> usKeyboard() { return kKeys; }
+std::span<const UsKey> usKeyboard()
+{
+    return kKeys;
+}
 
 unsigned usVkToScan(unsigned vk)
 {

@@ -8,9 +8,9 @@
 namespace dwell {
 
 struct UsKey {
-    uint8_t vk;     // Windows virtual-key code
-    uint8_t scan;   // set-1 make code (without the E0 prefix); 0 when the key has none
-    uint16_t evdev; // Linux input event code (X keycode = evdev + 8); 0 when none
+    uint8_t vk;      // Windows virtual-key code
+    uint8_t scan;    // set-1 make code (without the E0 prefix); 0 when the key has none
+    uint16_t evdev;  // Linux input event code (X keycode = evdev + 8); 0 when none
 };
 
 // Every row; where several virtual keys share a scan code, the first row with that code

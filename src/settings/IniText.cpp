@@ -22,10 +22,10 @@ constexpr char32_t Replacement = 0xFFFD;
 // The bytes 0x80..0x9F of code page 874; zero where the code page defines no character.
 // 0xA0 is the no-break space, and 0xA1..0xFB follow the Thai block with the gaps it has.
 constexpr char32_t Cp874High[32] = {
-    0x20AC, 0,      0,      0,      0,      0x2026, 0,      0,  // 0x80
-    0,      0,      0,      0,      0,      0,      0,      0,  // 0x88
+    0x20AC, 0,      0,      0,      0,      0x2026, 0,      0,       // 0x80
+    0,      0,      0,      0,      0,      0,      0,      0,       // 0x88
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0,      0,      0,      0,      0,      0,      0,      0,  // 0x98
+    0,      0,      0,      0,      0,      0,      0,      0,       // 0x98
 };
 
 char32_t cp874Char(unsigned char b)
@@ -121,8 +121,8 @@ enum class Kind { Other, Section, Key };
 
 struct Parsed {
     Kind kind = Kind::Other;
-    std::string name;          // decoded, trimmed
-    std::string_view value;    // raw bytes, trimmed (keys only)
+    std::string name;            // decoded, trimmed
+    std::string_view value;      // raw bytes, trimmed (keys only)
     std::size_t valueStart = 0;  // where the value starts in the line's text (keys only)
 };
 
@@ -377,7 +377,8 @@ std::optional<int> parseInteger(std::string_view text)
     }
     // from_chars on an unsigned type takes digits only: no sign, no prefix, no blanks.
     std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     const std::uint64_t limit = negative ? std::uint64_t(INT_MAX) + 1 : std::uint64_t(INT_MAX);

@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
-#include "settings/IniText.h"
 #include "base/Messages.h"
+#include "settings/IniText.h"
 
 #include <cerrno>
 #include <climits>

@@ -31,6 +31,7 @@ struct LauncherButton {
 
 // The launcher's layout (client coordinates).
 const LauncherButton kButtons[] = {
+    // clang-format off
     {"BtnRoll",      {16, 7, 153, 26},  "Dwellpad",                clSkyBlue, ShapeButton::Rectangle, nullptr},
     {"BtnKFull",     {16, 40, 73, 57},  "Normal",                  clInfoBk,  ShapeButton::RoundRect, pictures::keyboard},
     {"BtnKType",     {96, 40, 73, 57},  "Type Only",               clInfoBk,  ShapeButton::RoundRect, pictures::keyCaps},
@@ -41,6 +42,7 @@ const LauncherButton kButtons[] = {
     {"BtnMouse",     {16, 256, 73, 57}, "Mouse",                   clInfoBk,  ShapeButton::RoundRect, pictures::mouse},
     {"BtnAbout",     {96, 264, 73, 17}, "About",                   clLime,    ShapeButton::RoundRect, nullptr},
     {"BtnExit",      {96, 288, 73, 17}, "Exit",                    clLime,    ShapeButton::RoundRect, nullptr},
+    // clang-format on
 };
 
 // A caption's "\r\n" is one line break for the painter.
@@ -100,8 +102,11 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
     };
     // Tags, click actions, delay-click actions and their feedback; bind order is the tick's
     // compare order.
-    bind(roll, "roll", clSkyBlue, [this] { rollToggle(); }, [this] { rollToggle(); }, kRedOnDelay);
-    bind(exit, "exit", clLime, [this] { exitProgram(); }, [this] { exitProgram(); }, kNoFeedback);
+    const auto rollAction = [this] { rollToggle(); };
+    const auto exitAction = [this] { exitProgram(); };
+    const auto mouseAction = [this] { startClickdeck(); };
+    bind(roll, "roll", clSkyBlue, rollAction, rollAction, kRedOnDelay);
+    bind(exit, "exit", clLime, exitAction, exitAction, kNoFeedback);
     bind(kfull, "kfull", clInfoBk, keyboard(&LauncherTargets::KFull),
          keyboard(&LauncherTargets::KFull), kRedOnDelay);
     bind(ktype, "ktype", clInfoBk, keyboard(&LauncherTargets::KType),
@@ -114,8 +119,7 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
          kRedOnDelay);
     bind(openApp, "kopenapp", clInfoBk, show(&LauncherTargets::OpenApp),
          show(&LauncherTargets::OpenApp), kRedOnBoth);
-    bind(mouse, "mouse", clInfoBk, [this] { startClickdeck(); }, [this] { startClickdeck(); },
-         kRedOnBoth);
+    bind(mouse, "mouse", clInfoBk, mouseAction, mouseAction, kRedOnBoth);
     bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About),
          kNoFeedback);
 
@@ -197,7 +201,8 @@ void TFormKMain::switchKeyboard(QWidget* keyboard)
 {
     // Shown and closed in the launcher's fixed order: the keyboards before the chosen one
     // close first, then it shows, then the rest close.
-    for (QWidget* panel : {m_targets.KFull, m_targets.KType, m_targets.KNumPad, m_targets.Kfunction}) {
+    for (QWidget* panel :
+         {m_targets.KFull, m_targets.KType, m_targets.KNumPad, m_targets.Kfunction}) {
         if (panel == keyboard)
             showPanel(panel);
         else

@@ -55,7 +55,8 @@ void keyboardBody(QPainter& p, const QRectF& body)
 void arrowPointer(QPainter& p, QPointF tip, qreal scale)
 {
     QPainterPath arrow;
-    const QPointF pts[] = {{0, 0}, {0, 11}, {2.7, 8.4}, {4.6, 12.6}, {6.3, 11.8}, {4.5, 7.7}, {8, 7.7}};
+    const QPointF pts[] = {{0, 0},      {0, 11},    {2.7, 8.4}, {4.6, 12.6},
+                           {6.3, 11.8}, {4.5, 7.7}, {8, 7.7}};
     arrow.moveTo(tip + pts[0] * scale);
     for (int i = 1; i < 7; ++i)
         arrow.lineTo(tip + pts[i] * scale);
@@ -82,7 +83,9 @@ QPixmap keyCaps()
         const struct {
             QRectF r;
             const char* text;
-        } caps[] = {{{1.5, 3.5, 14, 13}, "A"}, {{16.5, 3.5, 14, 13}, "B"}, {{9, 16.5, 14, 13}, "C"}};
+        } caps[] = {{{1.5, 3.5, 14, 13}, "A"},
+                    {{16.5, 3.5, 14, 13}, "B"},
+                    {{9, 16.5, 14, 13}, "C"}};
         for (const auto& c : caps) {
             keyCap(p, c.r);
             p.setPen(kOutline);

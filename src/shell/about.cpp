@@ -8,12 +8,14 @@ namespace dwell {
 
 namespace {
 const char* const kCredits =
+    // clang-format off
     "Dwellpad\n\n"
     "On-screen keyboard\n"
     "for typing by\n"
     "resting the pointer\n"
     "on a key\n\n"
     "English and Thai";
+// clang-format on
 }  // namespace
 
 TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
@@ -40,8 +42,8 @@ TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
     m_label->raise();
 
     // No hover behaviour: the credits answer a click only.
-    ShapeButton* close = addButton("BtnAbout", {48, 176, 73, 17}, QStringLiteral("close"),
-                                   color::clLime);
+    ShapeButton* close =
+        addButton("BtnAbout", {48, 176, 73, 17}, QStringLiteral("close"), color::clLime);
     connect(close, &ShapeButton::clicked, this, [this] { guarded([this] { BtnAboutClick(); }); });
 }
 

@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
         return dwell::AppStart::kStartFailed;
 
     // The launcher paints first; the other panels follow right after, in their order.
-    auto panels = dwell::createLauncher(app.platform(), app.messages(),
-                                        dwell::Settings::defaultPath());
+    auto panels =
+        dwell::createLauncher(app.platform(), app.messages(), dwell::Settings::defaultPath());
     bool othersCreated = false;
     auto createOthers = [&] {
         if (othersCreated)

@@ -1,7 +1,7 @@
 // The one UTF-8 codec and the ASCII case rule every layer uses.
 
-#include "base/Ascii.h"
 #include "base/Utf8.h"
+#include "base/Ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ TEST(Utf8, DecodesOneValidSequenceAndRefusesEveryMalformedForm)
         size_t length;  // 0: refused
         char32_t c;
     } rows[] = {
+        // clang-format off
         {"ascii", "a", 1, U'a'},
         {"thai", "\xE0\xB8\x81", 3, U'\u0E01'},
         {"four bytes", "\xF0\x9F\x98\x80", 4, U'\U0001F600'},
@@ -29,6 +30,7 @@ TEST(Utf8, DecodesOneValidSequenceAndRefusesEveryMalformedForm)
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0, 0},
         {"cut short", "\xE0\xB8", 0, 0},
         {"bad continuation", "\xE0\x41\x81", 0, 0},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

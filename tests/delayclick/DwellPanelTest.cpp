@@ -38,18 +38,24 @@ protected:
                                              color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus);
         a = panel->addButton("BtnA", {0, 0, 40, 20}, QStringLiteral("A"), color::clWhite);
         b = panel->addButton("BtnB", {50, 0, 40, 20}, QStringLiteral("B"), color::clInfoBk);
-        shift = panel->addButton("BtnShift", {100, 0, 40, 20}, QStringLiteral("Shift"), color::clLime);
-        down = panel->addButton("BtnDownTime", {0, 40, 20, 20}, QStringLiteral("<"), color::clYellow);
+        shift =
+            panel->addButton("BtnShift", {100, 0, 40, 20}, QStringLiteral("Shift"), color::clLime);
+        down =
+            panel->addButton("BtnDownTime", {0, 40, 20, 20}, QStringLiteral("<"), color::clYellow);
         up = panel->addButton("btnUpTime", {60, 40, 20, 20}, QStringLiteral(" >"), color::clYellow);
         time = new TimePanel(panel.get());
-        box = panel->addModeBox("RadioDelay", {100, 40, 150, 17}, QStringLiteral("Delay Click Mode"));
+        box =
+            panel->addModeBox("RadioDelay", {100, 40, 150, 17}, QStringLiteral("Delay Click Mode"));
 
-        panel->bind(a, "kA", color::clWhite, [this] { log += "clickA "; },
-                    [this] { log += "delayA "; }, DwellPanel::kRedOnDelay);
-        panel->bind(b, "kB", color::clInfoBk, [this] { log += "clickB "; },
-                    [this] { log += "delayB "; }, DwellPanel::kNoFeedback);
-        panel->bind(shift, "shift", color::clLime, nullptr, [this] { log += "delayShift "; },
-                    DwellPanel::kNoFeedback, DwellPanel::Hover::KeepColor);
+        panel->bind(
+            a, "kA", color::clWhite, [this] { log += "clickA "; }, [this] { log += "delayA "; },
+            DwellPanel::kRedOnDelay);
+        panel->bind(
+            b, "kB", color::clInfoBk, [this] { log += "clickB "; }, [this] { log += "delayB "; },
+            DwellPanel::kNoFeedback);
+        panel->bind(
+            shift, "shift", color::clLime, nullptr, [this] { log += "delayShift "; },
+            DwellPanel::kNoFeedback, DwellPanel::Hover::KeepColor);
         panel->bindModeBox(box, true);
         panel->bindStepper(down, time, up);
         panel->FormShow();
@@ -151,8 +157,10 @@ TEST_F(DwellPanelTest, RestingOnTheModeBoxUnchecksItAndNeverChecksItAgain)
 
 TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)
 {
-    ShapeButton* twin = panel->addButton("BtnA2", {0, 70, 40, 20}, QStringLiteral("A"), color::clWhite);
-    panel->bind(twin, "kA", color::clWhite, nullptr, [this] { log += "twin "; }, DwellPanel::kNoFeedback);
+    ShapeButton* twin =
+        panel->addButton("BtnA2", {0, 70, 40, 20}, QStringLiteral("A"), color::clWhite);
+    panel->bind(
+        twin, "kA", color::clWhite, nullptr, [this] { log += "twin "; }, DwellPanel::kNoFeedback);
     emit twin->entered();
     tick(5);
     EXPECT_EQ(log, "delayA ");
@@ -167,8 +175,9 @@ protected:
     {
         DwellPanelTest::SetUp();
         ask = panel->addButton("BtnAsk", {150, 0, 40, 20}, QStringLiteral("?"), color::clLime);
-        panel->bind(ask, "ask", color::clLime, [this] { askNow(); }, [this] { askNow(); },
-                    DwellPanel::kRedOnDelay);
+        panel->bind(
+            ask, "ask", color::clLime, [this] { askNow(); }, [this] { askNow(); },
+            DwellPanel::kRedOnDelay);
     }
     void askNow()
     {
@@ -186,8 +195,8 @@ TEST_F(QuestionTest, AQuestionAnswersOkOrCancel)
     messages.answer = false;
     emit ask->clicked();
     EXPECT_EQ(log, "ok cancel ");
-    EXPECT_EQ(messages.shown, (std::vector<std::string>{"ShutDown: Are you sure?",
-                                                        "ShutDown: Are you sure?"}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<std::string>{"ShutDown: Are you sure?", "ShutDown: Are you sure?"}));
 }
 
 TEST_F(QuestionTest, NoDelayClickActsWhileABoxIsOpen)
@@ -242,14 +251,15 @@ TEST_F(QuestionTest, ALeaveWhileTheBoxIsOpenIsNotTheUsers)
 
 TEST_F(QuestionTest, AnErrorBoxFromADelayActionDoesNotRepeatWhileThePointerRests)
 {
-    ShapeButton* failing = panel->addButton("BtnFail", {200, 0, 40, 20}, QStringLiteral("!"),
-                                            color::clLime);
-    panel->bind(failing, "fail", color::clLime, nullptr,
-                [] { throw AppError("Unable to write to /nowhere/setting.ini"); },
-                DwellPanel::kNoFeedback);
+    ShapeButton* failing =
+        panel->addButton("BtnFail", {200, 0, 40, 20}, QStringLiteral("!"), color::clLime);
+    panel->bind(
+        failing, "fail", color::clLime, nullptr,
+        [] { throw AppError("Unable to write to /nowhere/setting.ini"); }, DwellPanel::kNoFeedback);
     emit failing->entered();
     tick(20);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"Dwellpad: Unable to write to /nowhere/setting.ini."});
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Dwellpad: Unable to write to /nowhere/setting.ini."});
 }
 
 struct StepperCase {
@@ -257,9 +267,9 @@ struct StepperCase {
     std::string fileValue;  // empty: no file
     bool upward;
     bool byDelay;
-    int expectedDelay;      // DelaySeconds afterwards
+    int expectedDelay;  // DelaySeconds afterwards
     bool written;
-    TColor colourAfter;     // the stepper button's colour, still hovered
+    TColor colourAfter;  // the stepper button's colour, still hovered
 };
 
 void PrintTo(const StepperCase& c, std::ostream* os)
@@ -311,8 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepperCase{"DownByDelayAtOneStaysAqua", "1", false, true, 1, false, color::clAqua},
         StepperCase{"UpByDelayAtTenStaysAqua", "10", true, true, 10, false, color::clAqua},
         StepperCase{"UpFromHandEditedZeroGoesToOne", "0", true, false, 1, true, color::clAqua},
-        StepperCase{"UpFromHandEditedTwentyFiveDoesNothing", "25", true, false, 25, false, color::clAqua},
-        StepperCase{"DownFromHandEditedTwentyFiveGoesTo24", "25", false, false, 24, true, color::clAqua}),
+        StepperCase{"UpFromHandEditedTwentyFiveDoesNothing", "25", true, false, 25, false,
+                    color::clAqua},
+        StepperCase{"DownFromHandEditedTwentyFiveGoesTo24", "25", false, false, 24, true,
+                    color::clAqua}),
     [](const ::testing::TestParamInfo<StepperCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DwellPanelTest, AHandEditedZeroActsAtEveryTick)
@@ -368,9 +380,11 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
         bool acceptsFocus;
         bool tool;
     } rows[] = {
+        // clang-format off
         {"ToolNoFocus", DwellPanel::WindowKind::ToolNoFocus, true, false, true},
         {"TakesFocus", DwellPanel::WindowKind::TakesFocus, true, true, true},
         {"Ordinary", DwellPanel::WindowKind::Ordinary, false, true, false},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

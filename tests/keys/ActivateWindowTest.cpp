@@ -21,18 +21,40 @@ struct ActivateCase {
 const std::string kLongTitle = std::string(85, 'x');
 
 const ActivateCase kActivateCases[] = {
-    {"ExactTitleIsFoundFirst", {{1, "Notepad"}, {2, "note"}}, "note", true,
+    {"ExactTitleIsFoundFirst",
+     {{1, "Notepad"}, {2, "note"}},
+     "note",
+     true,
      {"FindWindow(note)", "SendMessage(2,0x112,0xf150)", "SendMessage(2,0x112,0xf120)"}},
-    {"PrefixWalkIgnoresLetterCase", {{1, "Terminal"}, {2, "Notepad - a.txt"}, {3, "notes"}}, "note", true,
+    {"PrefixWalkIgnoresLetterCase",
+     {{1, "Terminal"}, {2, "Notepad - a.txt"}, {3, "notes"}},
+     "note",
+     true,
      {"FindWindow(note)", "EnumWindows()", "GetWindowText(1,79)", "GetWindowText(2,79)",
       "SendMessage(2,0x112,0xf150)", "SendMessage(2,0x112,0xf120)"}},
-    {"NoMatchSendsNothing", {{1, "Terminal"}}, "note", false,
+    {"NoMatchSendsNothing",
+     {{1, "Terminal"}},
+     "note",
+     false,
      {"FindWindow(note)", "EnumWindows()", "GetWindowText(1,79)"}},
-    {"TitleLongerThanTheWindowsDoesNotMatch", {{1, "Note"}}, "Notepad", false,
+    {"TitleLongerThanTheWindowsDoesNotMatch",
+     {{1, "Note"}},
+     "Notepad",
+     false,
      {"FindWindow(Notepad)", "EnumWindows()", "GetWindowText(1,79)"}},
-    {"OnlyLettersAToZFoldCase", {{1, "\xC3\xA9" "cole"}}, "\xC3\x89" "COLE", false,
-     {"FindWindow(\xC3\x89" "COLE)", "EnumWindows()", "GetWindowText(1,79)"}},
-    {"PrefixWalkReadsSeventyNineCharacters", {{1, kLongTitle}}, kLongTitle.substr(0, 80), false,
+    {"OnlyLettersAToZFoldCase",
+     {{1, "\xC3\xA9"
+          "cole"}},
+     "\xC3\x89"
+     "COLE",
+     false,
+     {"FindWindow(\xC3\x89"
+      "COLE)",
+      "EnumWindows()", "GetWindowText(1,79)"}},
+    {"PrefixWalkReadsSeventyNineCharacters",
+     {{1, kLongTitle}},
+     kLongTitle.substr(0, 80),
+     false,
      {"FindWindow(" + kLongTitle.substr(0, 80) + ")", "EnumWindows()", "GetWindowText(1,79)"}},
     // An empty prefix would match whatever window came first.
     {"EmptyTitleFindsNothingWithoutSearching", {{1, ""}, {2, "Terminal"}}, "", false, {}},
@@ -52,7 +74,9 @@ TEST_P(ActivateWindowByTitle, FindsAndActivatesTheWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, ActivateWindowByTitle, testing::ValuesIn(kActivateCases),
-                         [](const testing::TestParamInfo<ActivateCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ActivateCase>& info) {
+                             return info.param.name;
+                         });
 
 // A platform whose window list cannot be read.
 class FailingWindowsPlatform : public RecordingPlatform {
@@ -82,8 +106,8 @@ TEST(ReturnFocusToTarget, ActivatesTheTargetAndSendsNoAltTab)
     platform.windows = {{1, "Terminal"}, {7, "Editor"}};
     RecordingMessages messages;
     KeySender(platform, messages).ReturnFocusToTarget("Editor");
-    EXPECT_EQ(platform.calls(),
-              (Lines{"FindWindow(Editor)", "SendMessage(7,0x112,0xf150)", "SendMessage(7,0x112,0xf120)"}));
+    EXPECT_EQ(platform.calls(), (Lines{"FindWindow(Editor)", "SendMessage(7,0x112,0xf150)",
+                                       "SendMessage(7,0x112,0xf120)"}));
 }
 
 TEST(ReturnFocusToTarget, MissingTargetSendsNoKeys)

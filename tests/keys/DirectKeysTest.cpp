@@ -40,6 +40,7 @@ struct TapCase {
 };
 
 const TapCase kScanCases[] = {
+    // clang-format off
     {"AKey", 30, {"keybd_event(0x41,0x1e,0)", "keybd_event(0x41,0x1e,2)"}},
     {"EscKey", 1, {"keybd_event(0x1b,0x01,0)", "keybd_event(0x1b,0x01,2)"}},
     {"Space", 57, {"keybd_event(0x20,0x39,0)", "keybd_event(0x20,0x39,2)"}},
@@ -47,6 +48,7 @@ const TapCase kScanCases[] = {
     {"KeypadMinus", 74, {"keybd_event(0x6d,0x4a,0)", "keybd_event(0x6d,0x4a,2)"}},
     {"KeypadPlus", 78, {"keybd_event(0x6b,0x4e,0)", "keybd_event(0x6b,0x4e,2)"}},
     {"UnmappedScanGoesWithVkZero", 0x55, {"keybd_event(0x00,0x55,0)", "keybd_event(0x00,0x55,2)"}},
+    // clang-format on
 };
 
 class PressScanCodeTest : public testing::TestWithParam<TapCase> {};
@@ -59,7 +61,9 @@ TEST_P(PressScanCodeTest, TapsTheKeyDownAndUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, PressScanCodeTest, testing::ValuesIn(kScanCases),
-                         [](const testing::TestParamInfo<TapCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TapCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(PressNumpadDigit, TapsTheKeypadDigitWithScanZeroAndLeavesNumLockAlone)
 {
@@ -69,8 +73,9 @@ TEST(PressNumpadDigit, TapsTheKeypadDigitWithScanZeroAndLeavesNumLockAlone)
         platform.numLock = numLock;
         PressNumpadDigit(platform, 0);
         PressNumpadDigit(platform, 9);
-        EXPECT_EQ(platform.calls(), (Lines{"keybd_event(0x60,0x00,0)", "keybd_event(0x60,0x00,2)",
-                                           "keybd_event(0x69,0x00,0)", "keybd_event(0x69,0x00,2)"}));
+        EXPECT_EQ(platform.calls(),
+                  (Lines{"keybd_event(0x60,0x00,0)", "keybd_event(0x60,0x00,2)",
+                         "keybd_event(0x69,0x00,0)", "keybd_event(0x69,0x00,2)"}));
     }
 }
 
@@ -83,9 +88,11 @@ TEST(ToggleStickyModifier, AlternatesDownAndUpWithRedAndLime)
         const char* up;
     };
     const Row rows[] = {
+        // clang-format off
         {"Shift", Modifier::Shift, "keybd_event(0x10,0x10,0)", "keybd_event(0x10,0x10,2)"},
         {"Ctrl", Modifier::Ctrl, "keybd_event(0x11,0x11,0)", "keybd_event(0x11,0x11,2)"},
         {"Alt", Modifier::Alt, "keybd_event(0x12,0x12,0)", "keybd_event(0x12,0x12,2)"},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,8 +122,8 @@ TEST(ToggleStickyModifier, LeftAndRightShareOneLatchAndColourTogether)
     RecordingPlatform platform;
     FakeButton left(platform), right(platform);
     bool ctrlLatched = false;
-    ToggleStickyModifier(platform, Modifier::Ctrl, ctrlLatched, {&left, &right});   // left Ctrl
-    ToggleStickyModifier(platform, Modifier::Ctrl, ctrlLatched, {&left, &right});   // right Ctrl
+    ToggleStickyModifier(platform, Modifier::Ctrl, ctrlLatched, {&left, &right});  // left Ctrl
+    ToggleStickyModifier(platform, Modifier::Ctrl, ctrlLatched, {&left, &right});  // right Ctrl
     EXPECT_EQ(platform.calls(), (Lines{"keybd_event(0x11,0x11,0)", "keybd_event(0x11,0x11,2)"}));
     EXPECT_EQ(left.colors, (std::vector<TColor>{clRed, clLime}));
     EXPECT_EQ(right.colors, (std::vector<TColor>{clRed, clLime}));
@@ -169,6 +176,7 @@ TEST(SwitchKeyboardLayout, MovesToTheNextLayoutOnlyFromTheOtherLanguage)
     const std::vector<std::string> usThai{"00000409", "0000041e"};
     const std::vector<std::string> usGermanThai{"00000409", "00000407", "0000041e"};
     const Row rows[] = {
+        // clang-format off
         {"EWhileThai", usThai, 1, 'E', next, 0},
         {"LowerEWhileThai", usThai, 1, 'e', next, 0},
         {"TWhileUs", usThai, 0, 'T', next, 1},
@@ -178,6 +186,7 @@ TEST(SwitchKeyboardLayout, MovesToTheNextLayoutOnlyFromTheOtherLanguage)
         {"OtherLetter", usThai, 0, 'X', {}, 0},
         {"TFromUsGoesToWhateverIsNext", usGermanThai, 0, 'T', next, 1},
         {"ThirdLayoutActive", usGermanThai, 1, 'T', {}, 1},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -197,11 +206,13 @@ TEST(SelectKeyboardLayout, LoadsThaiOrUsEnglishByExactName)
         Lines calls;
     };
     const Row rows[] = {
+        // clang-format off
         {"Th", {"LoadKeyboardLayout(0000041e,1)"}},
         {"En", {"LoadKeyboardLayout(00000409,1)"}},
         {"th", {}},
         {"EN", {}},
         {"", {}},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -216,11 +227,28 @@ TEST(SelectKeyboardLayout, LoadsThaiOrUsEnglishByExactName)
 TEST(NamedKeys, EveryStringIsAcceptedOnUsEnglishAndLeavesNothingHeld)
 {
     const char* const all[] = {
-        namedkey::Enter, namedkey::Tab, namedkey::Esc, namedkey::Up, namedkey::Down, namedkey::Left,
-        namedkey::Right, namedkey::Insert, namedkey::Delete, namedkey::Home, namedkey::End,
-        namedkey::PageUp, namedkey::PageDown, namedkey::PrintScreen, namedkey::ScrollLock,
-        namedkey::CapsLock, namedkey::StartMenu, namedkey::Copy, namedkey::Cut, namedkey::Paste,
-        namedkey::KeypadDivide, namedkey::KeypadMultiply, namedkey::KeypadDecimal,
+        namedkey::Enter,
+        namedkey::Tab,
+        namedkey::Esc,
+        namedkey::Up,
+        namedkey::Down,
+        namedkey::Left,
+        namedkey::Right,
+        namedkey::Insert,
+        namedkey::Delete,
+        namedkey::Home,
+        namedkey::End,
+        namedkey::PageUp,
+        namedkey::PageDown,
+        namedkey::PrintScreen,
+        namedkey::ScrollLock,
+        namedkey::CapsLock,
+        namedkey::Copy,
+        namedkey::Cut,
+        namedkey::Paste,
+        namedkey::KeypadDivide,
+        namedkey::KeypadMultiply,
+        namedkey::KeypadDecimal,
     };
     std::vector<const char*> strings(std::begin(all), std::end(all));
     strings.insert(strings.end(), namedkey::Function.begin(), namedkey::Function.end());

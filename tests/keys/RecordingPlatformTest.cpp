@@ -16,6 +16,7 @@ TEST(RecordingPlatform, VkKeyScanFollowsTheActiveLayout)
         uint16_t key;
     };
     const Row rows[] = {
+        // clang-format off
         {"UsLetter", "00000409", U'c', 0x43},
         {"UsCapital", "00000409", U'C', 0x143},
         {"UsHasNoThai", "00000409", U'\u0E1F', 0xFFFF},
@@ -29,6 +30,7 @@ TEST(RecordingPlatform, VkKeyScanFollowsTheActiveLayout)
         {"ThaiHasNoLatin", "0000041e", U'c', 0xFFFF},
         {"ThaiSpace", "0000041e", U' ', 0x20},
         {"OtherLayoutTypesNothing", "00000407", U'a', 0xFFFF},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

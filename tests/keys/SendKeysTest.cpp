@@ -1,8 +1,8 @@
 // The key-sequence language: each row is a string, the layout it is typed under, and every
 // platform call and message box it must produce, in order.
 
-#include "keys/keysend.h"
 #include "keys/Transcript.h"
+#include "keys/keysend.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ constexpr const char* TH = "0000041e";
 struct Case {
     const char* name;
     std::string keys;
-    Lines transcript;           // key events as "vk,scan,flags", boxes as "box:<text>"
+    Lines transcript;  // key events as "vk,scan,flags", boxes as "box:<text>"
     bool result = true;
     const char* layout = US;
     std::optional<std::string> error = std::nullopt;  // the AppError text when it throws
@@ -45,6 +45,7 @@ const Lines Backspace = tap("0x08,0x0e");
 
 const Case kCases[] = {
     // Plain text and prefixes.
+    // clang-format off
     {"EmptyStringReturnsFalse", "", {}, false},
     {"CtrlC", "^c", CtrlDown + C + CtrlUp},
     {"ShiftPrefixCapitalises", "+a", ShiftDown + A + ShiftUp},
@@ -56,8 +57,10 @@ const Case kCases[] = {
     {"GroupsDoNotNestFirstCloseEndsIt", "^((a)b)", CtrlDown + A + CtrlUp + B},
     {"TildeIsEnter", "^~", CtrlDown + Enter + CtrlUp},
     {"SlashStarDotOnUsEnglish", "/*.", tap("0xbf,0x35") + ShiftDown + tap("0x38,0x09") + ShiftUp + tap("0xbe,0x34")},
+    // clang-format on
 
     // Names in braces.
+    // clang-format off
     {"Enter", "{ENTER}", Enter},
     {"HomeIsExtendedOnBothEvents", "{HOME}", tap("0x24,0x47", 1, 3)},
     {"F1IsNotExtended", "{F1}", tap("0x70,0x3b")},
@@ -81,32 +84,39 @@ const Case kCases[] = {
     {"NameKeepsTwentyCharacters", "{TAB 00000000000000002}", {}},
     {"NameCountsCharactersNotBytes", "{\u0E1F 000000000000000002}", A + A, true, TH},
     {"UnmappableCharacterInBracesIsSkippedSilently", "^{\u0E1F}a", CtrlDown + A + CtrlUp},
+    // clang-format on
 
     // Num Lock turns the real lock, without a key event.
+    // clang-format off
     {"NumLockTurnsOn", "{NUMLOCK}", {"SetKeyToggled(0x90,1)"}},
     {"NumLockTurnsOff", "{NUMLOCK}", {"SetKeyToggled(0x90,0)"}, true, US, std::nullopt, true},
     {"NumLockIgnoresTheCount", "{NUMLOCK 3}", {"SetKeyToggled(0x90,1)"}},
+    // clang-format on
 
     // Messages and what follows them.
+    // clang-format off
     {"UnknownNameIsReportedAndSkipped", "{NOSUCH}a", Lines{"box:Invalid Key Name"} + A},
     {"EmptyNameIsUnknown", "{}", {"box:Invalid Key Name"}},
     {"UnknownNameKeepsThePrefixForTheNextKey", "^{NOSUCH}a", CtrlDown + Lines{"box:Invalid Key Name"} + A + CtrlUp},
     {"UnmappableCharacterIsReportedAndSkipped", "a\xff" "b", A + Lines{"box:Invalid KeyName"} + B},
     {"MissingCloseStops", "{ENTER", {"box:No Close"}, false},
     {"MissingCloseStopsAfterWhatWasSent", "a{ENTERa", A + Lines{"box:No Close"}, false},
+    // clang-format on
 
     // Modifiers never stay down.
-    {"MissingCloseReleasesThePrefixes", "+^{ENTER", ShiftDown + CtrlDown + Lines{"box:No Close"} + ShiftUp + CtrlUp, false},
+    {"MissingCloseReleasesThePrefixes", "+^{ENTER",
+     ShiftDown + CtrlDown + Lines{"box:No Close"} + ShiftUp + CtrlUp, false},
     {"OpenGroupIsReleasedAtTheEnd", "^(ab", CtrlDown + A + B + CtrlUp},
-    {"BadCountReleasesThePrefixesBeforeThrowing", "+^{LEFT 1x}", ShiftDown + CtrlDown + ShiftUp + CtrlUp, true, US,
-     "'1X' is not a valid integer value"},
+    {"BadCountReleasesThePrefixesBeforeThrowing", "+^{LEFT 1x}",
+     ShiftDown + CtrlDown + ShiftUp + CtrlUp, true, US, "'1X' is not a valid integer value"},
     {"SpaceAloneIsABadCount", "{ }", {}, true, US, "'' is not a valid integer value"},
 
     // Thai Kedmanee.
     {"ThaiCharacterOnItsKey", "\u0E1F\u0E24", A + ShiftDown + A + ShiftUp, true, TH},
     {"ThaiHasNoLatinLetters", "^c", CtrlDown + Lines{"box:Invalid KeyName"} + CtrlUp, true, TH},
-    {"SlashStarDotOnThai", "/*.", tap("0x32,0x03") + Lines{"box:Invalid KeyName"} + ShiftDown + tap("0xde,0x28") + ShiftUp,
-     true, TH},
+    {"SlashStarDotOnThai", "/*.",
+     tap("0x32,0x03") + Lines{"box:Invalid KeyName"} + ShiftDown + tap("0xde,0x28") + ShiftUp, true,
+     TH},
 
     // The text ends at its first NUL, as the zero-terminated strings of the panels do.
     {"TextEndsAtNul", std::string("a\0b", 3), A},
@@ -160,7 +170,8 @@ TEST(SendKeys, KeepsNothingBetweenCalls)
     sender.SendKeys("^(a", true);
     platform.clear();
     sender.SendKeys("b)", true);
-    EXPECT_EQ(platform.keyEvents(), (Lines{"keybd_event(0x42,0x30,0)", "keybd_event(0x42,0x30,2)"}));
+    EXPECT_EQ(platform.keyEvents(),
+              (Lines{"keybd_event(0x42,0x30,0)", "keybd_event(0x42,0x30,2)"}));
 }
 
 }  // namespace

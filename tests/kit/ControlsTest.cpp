@@ -29,7 +29,8 @@ bool sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 {
     const QPointF local(pos);
     const QPointF global = w->mapToGlobal(local);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
     return event.isAccepted();
@@ -75,9 +76,11 @@ TEST(WindowedControls, EveryPressStaysWithTheControlSoThePanelIsNotDragged)
         const char* name;
         QWidget* (*make)(QWidget* panel);
     } rows[] = {
+        // clang-format off
         {"ShapeButton", [](QWidget* p) -> QWidget* { return new ShapeButton(p); }},
         {"CheckRadioBox", [](QWidget* p) -> QWidget* { return new CheckRadioBox(p); }},
         {"TimePanel", [](QWidget* p) -> QWidget* { return new TimePanel(p); }},
+        // clang-format on
     };
     for (const auto& row : rows) {
         QWidget panel;
@@ -199,7 +202,8 @@ TEST(FadingLabel, AFilledLabelLooksTheSameAsOneOverThePanel)
         pal.setColor(QPalette::Window, toQColor(background));
         panel.setPalette(pal);
         for (int step = 0; step < 10; ++step) {
-            SCOPED_TRACE("background " + std::to_string(background) + " step " + std::to_string(step));
+            SCOPED_TRACE("background " + std::to_string(background) + " step "
+                         + std::to_string(step));
             const QImage over = panel.grab(labels[0]->geometry()).toImage();
             const QImage filled = panel.grab(labels[1]->geometry()).toImage();
             EXPECT_EQ(over, filled);
@@ -216,6 +220,7 @@ TEST(QtColors, FixedColoursAreTheirBgrValues)
         TColor color;
         QColor expected;
     } rows[] = {
+        // clang-format off
         {"clSkyBlue", color::clSkyBlue, QColor(0xA6, 0xCA, 0xF0)},
         {"clRed", color::clRed, QColor(255, 0, 0)},
         {"clBlue", color::clBlue, QColor(0, 0, 255)},
@@ -223,6 +228,7 @@ TEST(QtColors, FixedColoursAreTheirBgrValues)
         {"clTeal", color::clTeal, QColor(0, 128, 128)},
         {"clAqua", color::clAqua, QColor(0, 255, 255)},
         {"clYellow", color::clYellow, QColor(255, 255, 0)},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -35,7 +35,10 @@ protected:
     PanelContext context() { return {platform, messages, *settings}; }
 
     void writeFile(const std::string& text) { std::ofstream(path) << text; }
-    void writeDelay(int seconds) { writeFile("[Keyboard]\nDelay Click=" + std::to_string(seconds) + "\n"); }
+    void writeDelay(int seconds)
+    {
+        writeFile("[Keyboard]\nDelay Click=" + std::to_string(seconds) + "\n");
+    }
     std::string readFile() const
     {
         std::ifstream in(path);

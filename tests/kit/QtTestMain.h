@@ -29,7 +29,6 @@ private:
 };
 
 // Registers the environment once per test program (include from exactly one .cpp).
-inline const auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace dwell::test

@@ -106,6 +106,7 @@ TEST(X11Keyboard, VkKeyScanSearchesOnlyTheActiveGroup)
         uint16_t us, thai;
     };
     const Row rows[] = {
+        // clang-format off
         {"small c", U'c', 0x0043, 0xFFFF},
         {"capital C needs Shift", U'C', 0x0143, 0xFFFF},
         {"star is Shift 8", U'*', 0x0138, 0xFFFF},
@@ -114,6 +115,7 @@ TEST(X11Keyboard, VkKeyScanSearchesOnlyTheActiveGroup)
         {"Thai FO FAN on the A key", U'\u0E1F', 0xFFFF, 0x0041},
         {"Thai SO SALA is Shift L", U'\u0E28', 0xFFFF, 0x014C},
         {"space in every group", U' ', 0x0020, 0x0020},
+        // clang-format on
     };
     Desktop desk("us,th");
     for (const bool thai : {false, true}) {

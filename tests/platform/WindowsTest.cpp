@@ -64,7 +64,8 @@ TEST(X11Windows, RestoreCommandBringsBackAMinimisedWindow)
     desk.platform->SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, static_cast<intptr_t>(first));
 
     EXPECT_TRUE(XSession::waitFor([&] { return desk.session.focusedWindow() == first; }));
-    const std::string visible = desk.session.run({"xdotool", "search", "--onlyvisible", "--name", "^first$"});
+    const std::string visible =
+        desk.session.run({"xdotool", "search", "--onlyvisible", "--name", "^first$"});
     EXPECT_NE(visible.find(std::to_string(first)), std::string::npos);
 }
 

@@ -22,6 +22,7 @@ std::string repeat(const std::string& unit, std::size_t times)
 TEST(IniText, ReadFindsTheFirstMatchWithoutRegardToCase)
 {
     const std::string file =
+        // clang-format off
         "Delay Click=1\n"  // before any section: belongs to none
         "; Dwellpad settings\n"
         "[ keyboard ]\n"
@@ -35,12 +36,14 @@ TEST(IniText, ReadFindsTheFirstMatchWithoutRegardToCase)
         "1=first\n"
         "[Keyboard]\n"
         "only here=3\n";
+    // clang-format on
     struct Row {
         const char* name;
         const char* section;
         const char* key;
         std::optional<std::string> value;
     } rows[] = {
+        // clang-format off
         {"names in other case and blanks around them", "Keyboard", "delay click", "7"},
         {"the first key of a name wins", "KEYBOARD", "Delay Click", "7"},
         {"a key of a later section of the same name is not seen", "Keyboard", "only here", std::nullopt},
@@ -51,6 +54,7 @@ TEST(IniText, ReadFindsTheFirstMatchWithoutRegardToCase)
         {"a comment is no key", "Keyboard", "; Dwellpad settings", std::nullopt},
         {"another section", "www", "1", "first"},
         {"a missing section", "MouseSetting", "Delay", std::nullopt},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -66,9 +70,11 @@ TEST(IniText, ReadValueIsCutAt2047Characters)
         std::string value;
         std::string expected;
     } rows[] = {
+        // clang-format off
         {"2047 characters stay whole", repeat("a", 2047), repeat("a", 2047)},
         {"longer text is cut", repeat("a", 3000), repeat("a", 2047)},
         {"Thai is cut at characters, not bytes", repeat(thai, 3000), repeat(thai, 2047)},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,11 +125,13 @@ TEST(IniText, WriteRefusesNamesThatCannotBeOneLine)
         const char* section;
         const char* key;
     } rows[] = {
+        // clang-format off
         {"empty section", " ", "k"},
         {"empty key", "s", ""},
         {"line break in a section", "a\nb", "k"},
         {"'=' in a key", "s", "a=b"},
         {"a key that reads as a section", "s", "[x]"},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -138,6 +146,7 @@ TEST(IniText, IntegersTakeTheHexAndDecimalForms)
         const char* text;
         std::optional<int> value;
     } rows[] = {
+        // clang-format off
         {"0x prefix", "0x0A", 10},
         {"0X prefix, mixed-case digits", "0X1aF", 0x1AF},
         {"dollar prefix", "$0A", 10},
@@ -156,6 +165,7 @@ TEST(IniText, IntegersTakeTheHexAndDecimalForms)
         {"empty", "", std::nullopt},
         {"decimal overflow", "2147483648", std::nullopt},
         {"hex overflow", "0x80000000", std::nullopt},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -170,6 +180,7 @@ TEST(IniText, Cp874BytesDecodeToTheirCharacters)
         unsigned char byte;
         char32_t character;
     } rows[] = {
+        // clang-format off
         {"euro", 0x80, 0x20AC},
         {"ellipsis", 0x85, 0x2026},
         {"left single quote", 0x91, 0x2018},
@@ -182,6 +193,7 @@ TEST(IniText, Cp874BytesDecodeToTheirCharacters)
         {"gap in the punctuation", 0x81, 0xFFFD},
         {"gap after phinthu", 0xDB, 0xFFFD},
         {"past khomut", 0xFC, 0xFFFD},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,7 +202,8 @@ TEST(IniText, Cp874BytesDecodeToTheirCharacters)
         if (c < 0x800)
             expected = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
         else
-            expected = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+            expected = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                        char(0x80 | (c & 0x3F))};
         EXPECT_EQ(cp874ToUtf8(std::string(1, char(row.byte))), expected);
     }
 }
@@ -211,7 +224,8 @@ TEST(IniText, EveryCp874CharacterEncodesBackToItsByte)
 TEST(IniText, Cp874FileStaysCp874WhileTheValueFitsIt)
 {
     const std::string sawatdee874 = "\xCA\xC7\xD1\xCA\xB4\xD5";
-    const std::string sawatdee = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
+    const std::string sawatdee =
+        "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
     const std::string thai874 = "\xE4\xB7\xC2";  // "ไทย"
     const std::string thai = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2";
     const std::string file = "[openprogram]\r\ncustomname1=" + sawatdee874 + "\r\n";
@@ -224,7 +238,8 @@ TEST(IniText, Cp874FileStaysCp874WhileTheValueFitsIt)
 
     const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";
     const std::string converted = writeValue(file, "openprogram", "customname2", nihon);
-    EXPECT_EQ(converted, "[openprogram]\r\ncustomname1=" + sawatdee + "\r\ncustomname2=" + nihon + "\r\n")
+    EXPECT_EQ(converted,
+              "[openprogram]\r\ncustomname1=" + sawatdee + "\r\ncustomname2=" + nihon + "\r\n")
         << "a value it cannot hold turns the whole file into UTF-8";
 }
 

@@ -71,12 +71,14 @@ TEST_F(SettingsFile, ReadIntegerGivesTheDefaultForNoInteger)
         const char* text;
         int value;
     } rows[] = {
+        // clang-format off
         {"0x form", "0x0A", 10},
         {"dollar form", "$0A", 10},
         {"hand-edited large delay", "25", 25},
         {"letters", "ten", 5},
         {"bare 0x", "0x", 5},
         {"empty value", "", 5},
+        // clang-format on
     };
     const Settings settings(m_path);
     for (const Row& row : rows) {
@@ -114,11 +116,13 @@ TEST_F(SettingsFile, Cp874FileReadsAsThaiAndKeepsItsBytesWhenAnotherKeyIsWritten
 {
     // What the original programs left on a Thai system: code page 874, CRLF.
     const std::string original =
+        // clang-format off
         "[openprogram]\r\n"
         "customname1=\xCA\xC7\xD1\xCA\xB4\xD5\r\n"      // "สวัสดี"
         "; \xA1\xE4\xC1\xE9 \x80 \x85\r\n"                // a comment: "ไม้" plus euro and ellipsis
         "[Keyboard]\r\n"
         "Delay Click=5\r\n";
+    // clang-format on
     put(original);
     Settings settings(m_path);
     EXPECT_EQ(settings.readString("openprogram", "customname1", "none"),
@@ -174,9 +178,11 @@ TEST_F(SettingsFile, RefusedWriteNamesTheFullPath)
         const char* name;
         fs::path path;
     } rows[] = {
+        // clang-format off
         {"folder is a file", m_folder / "plain" / "setting.ini"},
         {"folder missing", m_folder / "missing" / "setting.ini"},
         {"file is a folder", m_folder / "folder"},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,16 +2,16 @@
 
 #include "kit/QtTestMain.h"
 
-#include "kit/Bevel.h"
 #include "delayclick/DwellPanel.h"
+#include "kit/Bevel.h"
 #include "kit/FadingLabel.h"
 #include "kit/NotifyIcon.h"
 #include "kit/QtMessageSink.h"
 #include "platform/RecordingPlatform.h"
+#include "settings/Settings.h"
 #include "shell/Kmain.h"
 #include "shell/Panels.h"
 #include "shell/about.h"
-#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,10 +56,10 @@ protected:
     std::string showing() const
     {
         std::string out;
-        for (const ChromePanel* p : {panels->KFull.get(), panels->KNumPad.get(),
-                                     panels->KType.get(), panels->Kfunction.get(),
-                                     panels->WWW.get(), panels->OpenApp.get(),
-                                     static_cast<ChromePanel*>(panels->About.get())})
+        for (const ChromePanel* p :
+             {panels->KFull.get(), panels->KNumPad.get(), panels->KType.get(),
+              panels->Kfunction.get(), panels->WWW.get(), panels->OpenApp.get(),
+              static_cast<ChromePanel*>(panels->About.get())})
             if (p->isVisible())
                 out += (out.empty() ? "" : " ") + p->windowTitle().toStdString();
         return out;
@@ -109,6 +109,7 @@ void PrintTo(const ButtonCase& c, std::ostream* os)
 }
 
 const ButtonCase kButtons[] = {
+    // clang-format off
     {"BtnRoll", "roll", {16, 7, 153, 26}, "Dwellpad", color::clSkyBlue, Effect::Roll, "", false, true},
     {"BtnExit", "exit", {96, 288, 73, 17}, "Exit", color::clLime, Effect::Exit, "", false, false},
     {"BtnKFull", "kfull", {16, 40, 73, 57}, "Normal", color::clInfoBk, Effect::Show, "FormKeyFull", false, true},
@@ -119,6 +120,7 @@ const ButtonCase kButtons[] = {
     {"BtnKOpenApp", "kopenapp", {16, 168, 73, 81}, "Open\nApplication\n", color::clInfoBk, Effect::Show, "FormOpenApp", true, true},
     {"BtnMouse", "mouse", {16, 256, 73, 57}, "Mouse", color::clInfoBk, Effect::StartClickdeck, "", true, true},
     {"BtnAbout", "about", {96, 264, 73, 17}, "About", color::clLime, Effect::Show, "About", false, false},
+    // clang-format on
 };
 
 class LauncherButtonTest : public LauncherTest, public ::testing::WithParamInterface<ButtonCase> {
@@ -159,8 +161,8 @@ TEST_P(LauncherButtonTest, HasItsPlaceCaptionAndRestingColour)
     EXPECT_EQ(b->caption(), QString::fromUtf8(c.caption));
     EXPECT_EQ(b->color(), c.resting);
     EXPECT_EQ(main->tagOf(b), c.tag);
-    EXPECT_EQ(b->shape(), std::string(c.name) == "BtnRoll" ? ShapeButton::Rectangle
-                                                            : ShapeButton::RoundRect);
+    EXPECT_EQ(b->shape(),
+              std::string(c.name) == "BtnRoll" ? ShapeButton::Rectangle : ShapeButton::RoundRect);
     EXPECT_EQ(b->shadeStyle(), ShapeButton::Highlight);
 }
 
@@ -224,9 +226,11 @@ TEST_F(LauncherTest, TheFourKeyboardsAreMutuallyExclusive)
         const char* button;
         const char* shows;
     } steps[] = {
+        // clang-format off
         {"BtnKFull", "FormKeyFull"},      {"BtnKType", "FormKtype"},
         {"BtnKNumpad", "FormKNumPad"},    {"BtnKFunction", "FormKfunction"},
         {"BtnKFull", "FormKeyFull"},
+        // clang-format on
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
@@ -291,7 +295,8 @@ TEST_F(LauncherTest, StartingClickdeckRunsOneCommandShown)
 {
     emit button("BtnMouse")->clicked();
     const std::string expected =
-        "WinExec(" + TFormKMain::clickdeckCommandLine(QCoreApplication::applicationDirPath()) + ",5)";
+        "WinExec(" + TFormKMain::clickdeckCommandLine(QCoreApplication::applicationDirPath())
+        + ",5)";
     EXPECT_EQ(winExecs(), std::vector<std::string>{expected});
 }
 
@@ -351,12 +356,14 @@ TEST_F(LauncherTest, PanelsAreCreatedWithTheirTitlesSizesAndPlaces)
         TColor color;
         ChromePanel::WindowKind kind;
     } rows[] = {
+        // clang-format off
         {panels->KFull.get(), "FormKeyFull", {791, 208}, color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus},
         {panels->KNumPad.get(), "FormKNumPad", {142, 238}, color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus},
         {panels->KType.get(), "FormKtype", {715, 158}, color::clSkyBlue, DwellPanel::WindowKind::ToolNoFocus},
         {panels->Kfunction.get(), "FormKfunction", {796, 110}, color::clInfoBk, DwellPanel::WindowKind::ToolNoFocus},
         {panels->WWW.get(), "Open Website", {534, 134}, color::clInfoBk, DwellPanel::WindowKind::TakesFocus},
         {panels->OpenApp.get(), "FormOpenApp", {641, 249}, color::clActiveCaption, DwellPanel::WindowKind::TakesFocus},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.title);

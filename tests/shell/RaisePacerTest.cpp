@@ -15,8 +15,8 @@ namespace {
 struct Step {
     int64_t t;
     enum { Event, Tick } kind;
-    int panel;          // for a tick: 1 or 2
-    bool expectRaise;   // for a tick
+    int panel;         // for a tick: 1 or 2
+    bool expectRaise;  // for a tick
 };
 
 struct PacerCase {
@@ -27,20 +27,32 @@ struct PacerCase {
 const PacerCase kCases[] = {
     {"TheFirstTickRaises", {{0, Step::Tick, 1, true}}},
     {"AQuietDesktopGetsARaiseOnlyOnceASecond",
+     // clang-format off
      {{0, Step::Tick, 1, true},    {100, Step::Tick, 1, false}, {200, Step::Tick, 1, false},
       {300, Step::Tick, 1, false}, {400, Step::Tick, 1, false}, {500, Step::Tick, 1, false},
       {600, Step::Tick, 1, false}, {700, Step::Tick, 1, false}, {800, Step::Tick, 1, false},
       {900, Step::Tick, 1, false}, {1000, Step::Tick, 1, true}, {1100, Step::Tick, 1, false}}},
+    // clang-format on
     {"TheWindowManagersAnswerToARaiseIsNoNews",
-     {{0, Step::Tick, 1, true}, {2, Step::Event, 0, false}, {30, Step::Event, 0, false}, {100, Step::Tick, 1, false}}},
+     {{0, Step::Tick, 1, true},
+      {2, Step::Event, 0, false},
+      {30, Step::Event, 0, false},
+      {100, Step::Tick, 1, false}}},
     {"AnyLaterEventRaisesAtTheNextTick",
-     {{0, Step::Tick, 1, true}, {2, Step::Event, 0, false}, {140, Step::Event, 0, false}, {200, Step::Tick, 1, true},
+     {{0, Step::Tick, 1, true},
+      {2, Step::Event, 0, false},
+      {140, Step::Event, 0, false},
+      {200, Step::Tick, 1, true},
       {300, Step::Tick, 1, false}}},
     {"AnEventBetweenTicksWithoutARaiseStillCounts",
-     {{0, Step::Tick, 1, true}, {100, Step::Tick, 1, false}, {120, Step::Event, 0, false},
+     {{0, Step::Tick, 1, true},
+      {100, Step::Tick, 1, false},
+      {120, Step::Event, 0, false},
       {200, Step::Tick, 1, true}}},
     {"AnotherPanelToKeepInFrontRaisesAtOnce",
-     {{0, Step::Tick, 1, true}, {100, Step::Tick, 2, true}, {200, Step::Tick, 2, false},
+     {{0, Step::Tick, 1, true},
+      {100, Step::Tick, 2, true},
+      {200, Step::Tick, 2, false},
       {300, Step::Tick, 1, true}}},
 };
 
@@ -66,7 +78,7 @@ TEST(RaisePacer, TheTimerSleepsUntilTheNextRaiseOrTheNextNews)
     ASSERT_TRUE(pacer.tick(&panel, 0));
     EXPECT_EQ(pacer.nextTickInMs(0), 1000);
     EXPECT_EQ(pacer.nextTickInMs(700), 300);
-    EXPECT_EQ(pacer.nextTickInMs(950), 100);  // never sooner than one tick
+    EXPECT_EQ(pacer.nextTickInMs(950), 100);    // never sooner than one tick
     EXPECT_FALSE(pacer.windowSystemEvent(10));  // the window manager's answer
     EXPECT_EQ(pacer.nextTickInMs(20), 980);
     EXPECT_TRUE(pacer.windowSystemEvent(400));

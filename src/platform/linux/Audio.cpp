@@ -69,9 +69,10 @@ public:
         if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
         m_ready = runUntil([this] {
-            const pa_context_state_t s = pa_context_get_state(m_context);
-            return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
-        }) && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+                      const pa_context_state_t s = pa_context_get_state(m_context);
+                      return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
+                  })
+                  && pa_context_get_state(m_context) == PA_CONTEXT_READY;
     }
 
     ~PulseSession()
@@ -94,12 +95,12 @@ public:
     bool runUntil(const std::function<bool()>& done)
     {
         while (!done()) {
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-                m_deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
-            if (pa_mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0 ||
-                pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+            if (pa_mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0
+                || pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
                 return false;
         }
         return true;
@@ -160,8 +161,7 @@ bool LinuxServices::waveOutGetVolume(uint32_t& volume)
     pa_volume_t left = 0, right = 0;
     for (unsigned i = 0; i < sink->volume.channels; ++i) {
         const pa_volume_t v = sink->volume.values[i];
-        const Side side =
-            i < sink->map.channels ? sideOf(sink->map.map[i]) : Side::Both;
+        const Side side = i < sink->map.channels ? sideOf(sink->map.map[i]) : Side::Both;
         if (side != Side::Right)
             left = std::max(left, v);
         if (side != Side::Left)

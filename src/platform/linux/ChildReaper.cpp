@@ -20,8 +20,7 @@ bool reapIfEnded(pid_t pid)
 {
     int status;
     pid_t r;
-    while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-    }
+    while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {}
     return r == pid || (r < 0 && errno == ECHILD);
 }
 
@@ -36,8 +35,7 @@ int openPidfd(pid_t pid)
 void wake(int eventFd)
 {
     const uint64_t one = 1;
-    while (write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    while (write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
@@ -125,8 +123,7 @@ void ChildReaper::run()
         }
         if (fds[0].revents & POLLIN) {
             uint64_t count;
-            while (read(m_wake, &count, sizeof count) < 0 && errno == EINTR) {
-            }
+            while (read(m_wake, &count, sizeof count) < 0 && errno == EINTR) {}
         }
         const std::lock_guard lock(m_mutex);
         for (size_t i = 1; i < fds.size(); ++i) {

@@ -53,9 +53,10 @@ bool LinuxServices::ExitWindowsEx(unsigned flags)
     sd_bus_error error = SD_BUS_ERROR_NULL;
     bool accepted = false;
     if (sd_bus_message_new_method_call(bus, &call, "org.freedesktop.login1",
-                                       "/org/freedesktop/login1",
-                                       "org.freedesktop.login1.Manager", method) >= 0 &&
-        sd_bus_message_append(call, "b", 1) >= 0 &&  // interactive: polkit may ask the user
+                                       "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                       method)
+            >= 0
+        && sd_bus_message_append(call, "b", 1) >= 0 &&  // interactive: polkit may ask the user
         sd_bus_message_set_allow_interactive_authorization(call, 1) >= 0)
         accepted = sd_bus_call(bus, call, kLogindTimeoutUs, &error, &reply) >= 0;
     sd_bus_error_free(&error);

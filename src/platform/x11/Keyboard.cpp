@@ -262,8 +262,8 @@ uint16_t X11Platform::GetKeyState(uint8_t vkCode)
     if (vkCode == vk::Scroll) {
         Bool on = False;
         if (XkbGetNamedIndicator(d, XInternAtom(d, "Scroll Lock", False), nullptr, &on, nullptr,
-                                 nullptr) &&
-            on)
+                                 nullptr)
+            && on)
             result |= 1;
     }
 
@@ -274,8 +274,8 @@ uint16_t X11Platform::GetKeyState(uint8_t vkCode)
         down = keymapHas(keys, evdev + kKeycodeOffset);
     for (const SidedKeys& s : kSidedKeys)
         if (s.vk == vkCode)
-            down = keymapHas(keys, s.left + kKeycodeOffset) ||
-                   keymapHas(keys, s.right + kKeycodeOffset);
+            down = keymapHas(keys, s.left + kKeycodeOffset)
+                   || keymapHas(keys, s.right + kKeycodeOffset);
     if (down)
         result |= 0x8000;
     return result;

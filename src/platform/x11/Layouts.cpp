@@ -143,9 +143,9 @@ bool loadKeymap(Display* d, RulesNames& names)
     const bool found = XkbRF_GetComponents(rules, &vars, &components);
     bool loaded = false;
     if (found) {
-        XkbDescPtr xkb = XkbGetKeyboardByName(
-            d, XkbUseCoreKbd, &components, XkbGBN_AllComponentsMask,
-            XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
+        XkbDescPtr xkb =
+            XkbGetKeyboardByName(d, XkbUseCoreKbd, &components, XkbGBN_AllComponentsMask,
+                                 XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
         if (xkb) {
             XkbFreeKeyboard(xkb, XkbAllComponentsMask, True);
             loaded = XkbRF_SetNamesProp(d, names.rules.data(), &vars);

@@ -11,7 +11,10 @@
 namespace dwell {
 namespace {
 
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom atom(Display* d, const char* name)
+{
+    return XInternAtom(d, name, False);
+}
 
 // One property of any type as raw items; empty when missing.
 struct Property {
@@ -27,7 +30,8 @@ Property readProperty(Display* d, Window w, Atom property, Atom type)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(d, w, property, 0, 1 << 20, False, type, &p.type, &p.format, &p.count,
-                           &after, &data) != Success)
+                           &after, &data)
+        != Success)
         return {};
     if (data) {
         // 32-bit items come as longs, whatever their width in the protocol.
@@ -133,7 +137,8 @@ std::string X11Platform::GetWindowText(WindowId window, int maxChars)
     if (window == 0)
         return {};
     XErrorTrap trap(m_display);
-    return maxChars <= 0 ? std::string() : std::string(utf8::firstChars(windowTitle(m_display, window), maxChars));
+    return maxChars <= 0 ? std::string()
+                         : std::string(utf8::firstChars(windowTitle(m_display, window), maxChars));
 }
 
 void X11Platform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t)

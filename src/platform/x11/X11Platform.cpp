@@ -59,8 +59,8 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
     }
     Display* display = XOpenDisplay(name);
     if (!display) {
-        error = std::string("Cannot open the X display ") + name +
-                ": check that the X server runs and that DISPLAY (and XAUTHORITY) are right";
+        error = std::string("Cannot open the X display ") + name
+                + ": check that the X server runs and that DISPLAY (and XAUTHORITY) are right";
         return nullptr;
     }
     int eventBase, errorBase, major, minor;

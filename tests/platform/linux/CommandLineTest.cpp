@@ -16,6 +16,7 @@ struct SplitCase {
 };
 
 const SplitCase kSplitCases[] = {
+    // clang-format off
     {"BlanksSeparateWords", "  prog\ta   b\n", {"prog", "a", "b"}},
     {"SingleQuotesKeepEverything", R"(p 'a "b" \c $x')", {"p", R"(a "b" \c $x)"}},
     {"DoubleQuotesKeepBlanks", R"(p "a  b")", {"p", "a  b"}},
@@ -24,9 +25,12 @@ const SplitCase kSplitCases[] = {
     {"BackslashNewlineJoinsLines", "p a\\\nb", {"p", "ab"}},
     {"QuotedPartsJoinTheirWord", R"(p a'b c'"d e"f)", {"p", "ab cd ef"}},
     {"EmptyQuotesMakeAnEmptyWord", R"(p '' "")", {"p", "", ""}},
-    {"ShellSyntaxIsLiteral", "p ; $(id) `id` * ~ > x | y && $HOME",
+    // clang-format on
+    {"ShellSyntaxIsLiteral",
+     "p ; $(id) `id` * ~ > x | y && $HOME",
      {"p", ";", "$(id)", "`id`", "*", "~", ">", "x", "|", "y", "&&", "$HOME"}},
-    {"PathsWithSpacesInQuotes", R"("/opt/My App/run" --file="a b.txt")",
+    {"PathsWithSpacesInQuotes",
+     R"("/opt/My App/run" --file="a b.txt")",
      {"/opt/My App/run", "--file=a b.txt"}},
     {"EmptyLineHasNoWords", "   ", {}},
 };

@@ -26,9 +26,11 @@ TEST(LinuxVolume, SettingTheVolumeSetsBothChannelsOfTheDefaultSink)
         const char* right;
     };
     const Row rows[] = {
+        // clang-format off
         {"full left, silent right", 0x0000FFFF, "front-left: 65536", "front-right: 0 "},
         {"half and quarter", 0x40008000, "front-left: 32769", "front-right: 16384"},
         {"silence", 0, "front-left: 0 ", "front-right: 0 "},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -85,9 +87,9 @@ TEST(LinuxShutdown, ShutdownAndRestartAskLogindInteractively)
 
     EXPECT_TRUE(waitFor([&] {
         const std::string calls = logind.calls();
-        return calls.find("PowerOff True") != std::string::npos &&
-               calls.find("Reboot True") != std::string::npos &&
-               calls.find("PowerOff True") < calls.find("Reboot True");
+        return calls.find("PowerOff True") != std::string::npos
+               && calls.find("Reboot True") != std::string::npos
+               && calls.find("PowerOff True") < calls.find("Reboot True");
     })) << logind.calls();
 }
 

@@ -67,7 +67,8 @@ Children childrenOfThisProcess()
 int threadsOfThisProcess()
 {
     int threads = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
         ++threads;
     return threads;
 }
@@ -82,8 +83,8 @@ TEST(LinuxProcesses, WinExecPassesShellCharactersLiterallyAndReapsTheChild)
                 "out=\"$(dirname \"$0\")/args.txt\"\n"
                 "{ echo $$; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"$out.tmp\"\n"
                 "mv \"$out.tmp\" \"$out\"\n");
-    const std::string line = "'" + dir + "/print args' \"two  words\" ; $(touch " + dir +
-                             "/pwned) * `id` it\\'s $HOME";
+    const std::string line =
+        "'" + dir + "/print args' \"two  words\" ; $(touch " + dir + "/pwned) * `id` it\\'s $HOME";
 
     EXPECT_EQ(services.WinExec(line, SW_SHOW), 33u);
 
@@ -91,8 +92,8 @@ TEST(LinuxProcesses, WinExecPassesShellCharactersLiterallyAndReapsTheChild)
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(file); })) << "the program never ran";
     const std::string out = readFile(file);
     const std::string args = out.substr(out.find('\n') + 1);
-    EXPECT_EQ(args, "[two  words]\n[;]\n[$(touch]\n[" + dir +
-                        "/pwned)]\n[*]\n[`id`]\n[it's]\n[$HOME]\n");
+    EXPECT_EQ(args,
+              "[two  words]\n[;]\n[$(touch]\n[" + dir + "/pwned)]\n[*]\n[`id`]\n[it's]\n[$HOME]\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
     const pid_t child = std::stoi(out.substr(0, out.find('\n')));
     EXPECT_TRUE(waitFor([&] { return reaped(child); })) << "the ended program was not reaped";
@@ -107,10 +108,12 @@ TEST(LinuxProcesses, WinExecAnswersFileNotFound)
         std::string line;
     };
     const Row rows[] = {
+        // clang-format off
         {"missing program", "dwell-no-such-program --x"},
         {"missing path", sandbox.path("nowhere/prog")},
         {"empty line", ""},
         {"unclosed quote", "'xterm"},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,8 +149,8 @@ TEST(LinuxProcesses, StartedProgramsLeaveNoZombieAndNoThreadPerProgram)
     EXPECT_TRUE(waitFor([] {
         const Children c = childrenOfThisProcess();
         return c.running == 0 && c.zombies == 0;
-    })) << "still running: " << childrenOfThisProcess().running
-        << ", zombies: " << childrenOfThisProcess().zombies;
+    })) << "still running: "
+        << childrenOfThisProcess().running << ", zombies: " << childrenOfThisProcess().zombies;
     EXPECT_TRUE(waitFor([&] { return threadsOfThisProcess() == threadsBefore; }))
         << "threads: " << threadsOfThisProcess() << ", before: " << threadsBefore;
 }
@@ -163,11 +166,12 @@ TEST(LinuxProcesses, AChildStartedByOtherCodeIsNeverReaped)
     pid_t other = -1;
     ASSERT_EQ(posix_spawnp(&other, "true", nullptr, nullptr, argv, environ), 0);
     ASSERT_TRUE(waitFor([&] {
-        return readFile("/proc/" + std::to_string(other) + "/stat").find(") Z ") !=
-               std::string::npos;
+        return readFile("/proc/" + std::to_string(other) + "/stat").find(") Z ")
+               != std::string::npos;
     })) << "the other child did not end";
 
-    writeScript(sandbox.path("note pid"), "cd \"$(dirname \"$0\")\" && echo $$ > pid.tmp && mv pid.tmp pid\n");
+    writeScript(sandbox.path("note pid"),
+                "cd \"$(dirname \"$0\")\" && echo $$ > pid.tmp && mv pid.tmp pid\n");
     ASSERT_EQ(services.WinExec("'" + sandbox.path("note pid") + "'", SW_HIDE), 33u);
     ASSERT_TRUE(waitFor([&] { return !readFile(sandbox.path("pid")).empty(); }));
     const pid_t started = std::stoi(readFile(sandbox.path("pid")));
@@ -200,8 +204,8 @@ struct DefaultHandler {
         std::ofstream(dir + "/data/applications/dwell-test-handler.desktop")
             << "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" << dir
             << "/handler %u\nMimeType=" << mimeType << ";\n";
-        std::ofstream(dir + "/config/mimeapps.list")
-            << "[Default Applications]\n" << mimeType << "=dwell-test-handler.desktop\n";
+        std::ofstream(dir + "/config/mimeapps.list") << "[Default Applications]\n"
+                                                     << mimeType << "=dwell-test-handler.desktop\n";
     }
 
     // What the handler was given; empty when it has not run (yet).

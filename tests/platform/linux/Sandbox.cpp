@@ -7,9 +7,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -95,8 +95,7 @@ void stopGroup(pid_t pid)
     // The leader is not reaped yet, so its pid still names this group and no other.
     kill(-pid, SIGKILL);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
@@ -170,8 +169,7 @@ std::string Sandbox::run(const std::vector<std::string>& argv)
     }
     close(fds[0]);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return out;
 }
 
@@ -183,12 +181,14 @@ PrivateSoundServer::PrivateSoundServer(Sandbox& sandbox)
     const std::string runtime = sandbox.path("pulse");
     std::filesystem::create_directories(runtime);
     chmod(runtime.c_str(), 0700);
-    sandbox.spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                   "--use-pid-file=no", "--disable-shm", "-L", "module-null-sink", "-L",
+    sandbox.spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                   "--disable-shm", "-L", "module-null-sink", "-L",
                    "module-native-protocol-unix auth-anonymous=1 socket=" + m_socket},
+                  // clang-format off
                   {{"PULSE_RUNTIME_PATH", runtime},
                    {"PULSE_STATE_PATH", runtime},
                    {"XDG_RUNTIME_DIR", runtime},
+                   // clang-format on
                    {"HOME", sandbox.dir()}});
     if (!waitFor([&] { return pactl({"info"}).find("Default Sink") != std::string::npos; }))
         throw std::runtime_error("the private pulseaudio offered no default sink within 10 s");
@@ -207,20 +207,21 @@ PrivateLogind::PrivateLogind(Sandbox& sandbox)
       m_systemBus("DBUS_SYSTEM_BUS_ADDRESS", m_address)
 {
     const std::string socket = sandbox.path("system_bus_socket");
-    sandbox.spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                   "--address=" + m_address});
+    sandbox.spawn(
+        {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + m_address});
     if (!waitFor([&] { return std::filesystem::exists(socket); }))
         throw std::runtime_error("the private dbus-daemon made no socket within 10 s");
     // The system's own python, which has python3-dbusmock, whatever python PATH finds first.
-    sandbox.spawn({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind",
-                   "-l", m_log},
-                  {{"DBUS_SYSTEM_BUS_ADDRESS", m_address}});
+    sandbox.spawn(
+        {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind", "-l", m_log},
+        {{"DBUS_SYSTEM_BUS_ADDRESS", m_address}});
     const bool onBus = waitFor([&] {
         return sandbox
                    .run({"dbus-send", "--bus=" + m_address, "--print-reply",
                          "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                          "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.login1"})
-                   .find("boolean true") != std::string::npos;
+                   .find("boolean true")
+               != std::string::npos;
     });
     if (!onBus)
         throw std::runtime_error("the logind mock was not on the private bus within 10 s");
