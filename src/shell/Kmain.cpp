@@ -95,10 +95,16 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
     ShapeButton* exit = button("BtnExit");
 
     auto keyboard = [this](QWidget* const LauncherTargets::*which) {
-        return [this, which] { switchKeyboard(m_targets.*which); };
+        return [this, which] {
+            makeTargets();
+            switchKeyboard(m_targets.*which);
+        };
     };
     auto show = [this](QWidget* const LauncherTargets::*which) {
-        return [this, which] { showPanel(m_targets.*which); };
+        return [this, which] {
+            makeTargets();
+            showPanel(m_targets.*which);
+        };
     };
     // Tags, click actions, delay-click actions and their feedback; bind order is the tick's
     // compare order.
@@ -155,6 +161,12 @@ void TFormKMain::setTargets(const LauncherTargets& targets)
                            targets.WWW, targets.OpenApp, targets.About})
         if (panel)
             watch(panel);
+}
+
+void TFormKMain::makeTargets()
+{
+    if (!m_targets.KFull && m_makeTargets)
+        m_makeTargets();
 }
 
 void TFormKMain::watch(QWidget* panel)

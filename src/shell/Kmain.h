@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     ~TFormKMain() override;
 
     void setTargets(const LauncherTargets& targets);
+    // Creates the other panels (and hands them over through setTargets) when a button needs
+    // them before they exist: the program creates them after the launcher's first paint, and
+    // a click in the launcher's first moment must not be lost.
+    void setTargetsMaker(std::function<void()> make) { m_makeTargets = std::move(make); }
     const LauncherTargets& targets() const { return m_targets; }
 
     void FormShow() override;
@@ -77,6 +82,7 @@ protected:
 
 private:
     void closePanel(QWidget* panel);
+    void makeTargets();
     void switchKeyboard(QWidget* keyboard);
     void exitProgram();
     // force: raise even when nothing changed since the last raise (an explicit request).
@@ -86,6 +92,7 @@ private:
     void watch(QWidget* panel);
 
     LauncherTargets m_targets;
+    std::function<void()> m_makeTargets;
     bool m_rolledUp = false;
     QTimer* m_timerTop;
     NotifyIcon* m_trayIcon;

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
         dwell::createOtherPanels(*panels);
     };
     QObject::connect(panels->Main.get(), &dwell::TFormKMain::firstPainted, createOthers);
+    panels->Main->setTargetsMaker(createOthers);
     // Should the launcher never be painted (not exposed), the panels still come.
     QTimer::singleShot(kOtherPanelsLatestMs, createOthers);
     panels->Main->show();

@@ -377,3 +377,24 @@ TEST_F(LauncherTest, PanelsAreCreatedWithTheirTitlesSizesAndPlaces)
 
 }  // namespace
 }  // namespace dwell
+
+namespace dwell {
+namespace {
+
+TEST(LauncherStart, AClickBeforeTheOtherPanelsExistCreatesThemAndIsNotLost)
+{
+    QTemporaryDir dir;
+    RecordingPlatform platform;
+    RecordingMessages messages;
+    auto panels = createLauncher(platform, messages, dir.filePath("setting.ini").toStdString());
+    Panels* p = panels.get();
+    p->Main->setTargetsMaker([p] { createOtherPanels(*p); });
+    ASSERT_EQ(p->KFull, nullptr);
+    emit p->Main->button("BtnKFull")->entered();
+    emit p->Main->button("BtnKFull")->clicked();
+    ASSERT_NE(p->KFull, nullptr);
+    EXPECT_TRUE(p->KFull->isVisible());
+}
+
+}  // namespace
+}  // namespace dwell
