@@ -1,0 +1,204 @@
+#include "clickdeck/Kmouse.h"
+
+#include "clickdeck/KmouseLayout.h"
+#include "clickdeck/MouseControls.h"
+#include "kit/FadingLabel.h"
+#include "kit/ImageForm.h"
+#include "kit/QtColors.h"
+#include "platform/Platform.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPixmap>
+#include <QTimer>
+
+namespace dwell {
+
+namespace {
+
+QRect rectOf(const kmouse::Place& p)
+{
+    return {p.x, p.y, p.width, p.height};
+}
+
+// The desktop's highlight-text colour, as a fixed colour.
+TColor highlightTextColor()
+{
+    const QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
+}
+
+}  // namespace
+
+TFormMouse::TFormMouse(const PanelContext& context, QWidget* parent)
+    : ChromePanel(context, QStringLiteral("Mouse"), {kmouse::kClientWidth, kmouse::kClientHeight},
+                  color::clInfoBk, WindowKind::ToolNoFocus, parent),
+      m_timers(context.settings)
+{
+    // Unlike the keyboards, the panel is a program of its own and has a taskbar entry: a
+    // normal window, still on top and still never taking the keyboard focus.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                   | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    move(kmouse::kFirstX, kmouse::kFirstY);
+
+    buildPicture();
+    buildControls();
+    wireTimers();
+    m_status->setText(QString::fromStdString(m_timers.status()));
+}
+
+TFormMouse::~TFormMouse() = default;
+
+void TFormMouse::buildPicture()
+{
+    m_background = new ImageForm(this);
+    m_background->setObjectName(QStringLiteral("BgForm"));
+    const QImage picture = mousepicture::draw();
+    m_background->setPicture(QPixmap::fromImage(picture), false);
+    // The window is the oval alone: a press outside it reaches the window behind.
+    m_background->setWindowRegion(mousepicture::region(picture));
+
+    m_leftLabel = new ShadowLabel(QStringLiteral("LEFT"), this);
+    m_leftLabel->setObjectName(QStringLiteral("ShadowLabel1"));
+    m_leftLabel->setGeometry(rectOf(kmouse::kLeftLabel));
+    m_rightLabel = new ShadowLabel(QStringLiteral("RIGHT"), this);
+    m_rightLabel->setObjectName(QStringLiteral("ShadowLabel2"));
+    m_rightLabel->setGeometry(rectOf(kmouse::kRightLabel));
+
+    m_mouseLabel = new FadingLabel(this);
+    m_mouseLabel->setObjectName(QStringLiteral("FadingLabel1"));
+    m_mouseLabel->setGeometry(rectOf(kmouse::kMouseLabel));
+    m_mouseLabel->setText(QStringLiteral("MOUSE"));
+    m_mouseLabel->setAlignment(Qt::AlignCenter);
+    // Over the pale foot of the oval the text fades out to nothing and back.
+    m_mouseLabel->setColors(color::clHighlight, highlightTextColor());
+    m_mouseLabel->setBetweenColors(16);
+}
+
+void TFormMouse::buildControls()
+{
+    m_leftGroup = new ButtonGroup(this);
+    m_leftGroup->setObjectName(QStringLiteral("MouseLbtn"));
+    m_leftGroup->setGeometry(rectOf(kmouse::kLeftGroup));
+    m_leftGroup->setColor(color::clAqua);
+    m_rightGroup = new ButtonGroup(this);
+    m_rightGroup->setObjectName(QStringLiteral("MouseRbtn"));
+    m_rightGroup->setGeometry(rectOf(kmouse::kRightGroup));
+
+    for (const kmouse::Button& entry : kmouse::kButtons) {
+        ButtonGroup* group = entry.inLeftGroup    ? m_leftGroup
+                             : entry.inRightGroup ? m_rightGroup
+                                                  : nullptr;
+        auto* b = new MouseButton(this);
+        QRect place = rectOf(entry.place);
+        if (group) {
+            group->addButton(b);
+            place.translate(-group->pos());
+        }
+        b->setObjectName(QString::fromUtf8(entry.name));
+        b->setGeometry(place);
+        b->setCaption(QString::fromUtf8(entry.caption));
+        b->setColor(entry.resting);
+        b->setShape(ShapeButton::Rectangle);
+        b->setShadeStyle(ShapeButton::Highlight);
+        b->setWordWrap(true);
+        b->fitCaption(font().pixelSize());
+        m_buttons[static_cast<int>(entry.id)] = b;
+
+        const PanelButton id = entry.id;
+        const TColor resting = entry.resting;
+        connect(b, &HoverControl::entered, this, [this, b, id] {
+            guarded([&] {
+                b->setColor(color::clYellow);
+                m_timers.enter(id);
+            });
+        });
+        connect(b, &HoverControl::left, this, [this, b, resting] {
+            guarded([&] {
+                b->setColor(resting);
+                m_timers.leave();
+            });
+        });
+        connect(b, &MouseButton::anyButtonPressed, this, [b] { b->setColor(color::clRed); });
+        connect(b, &HoverControl::clicked, this, [this, b, group, id] {
+            guarded([&] {
+                if (group)
+                    group->press(b);
+                m_timers.click(id);
+            });
+        });
+    }
+    control(PanelButton::BtnClose)->setToolTip(QStringLiteral("ปิดโปรแกรมจ้า"));
+    // Qt shows tool tips only in the active window, and this panel is never activated.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+
+    m_status = new StatusPanel(this);
+    m_status->setObjectName(QStringLiteral("PanelStatus"));
+    m_status->setGeometry(rectOf(kmouse::kStatus));
+}
+
+void TFormMouse::wireTimers()
+{
+    for (int i = 0; i < kClickTimerCount; ++i) {
+        auto* t = new QTimer(this);
+        t->setTimerType(Qt::PreciseTimer);
+        const auto which = static_cast<ClickTimer>(i);
+        // Set once: the action timers keep the "Delay" read at creation.
+        t->setInterval(m_timers.intervalMs(which));
+        connect(t, &QTimer::timeout, this, [this, which] { fire(which); });
+        m_qtimers[i] = t;
+    }
+    m_pacingTimer = new QTimer(this);
+    m_pacingTimer->setTimerType(Qt::PreciseTimer);
+    m_pacingTimer->setInterval(ClickPacer::kGapMs);
+    connect(m_pacingTimer, &QTimer::timeout, this, &TFormMouse::TimerPaceTimer);
+
+    m_timers.onTimerEnabled = [this](ClickTimer which, bool enabled) {
+        QTimer* t = timer(which);
+        if (enabled)
+            t->start();
+        else
+            t->stop();
+    };
+    m_timers.onMouseEvent = [this](uint32_t flags) { m_pacer.push(flags); };
+    m_timers.onStatus = [this](const std::string& text) {
+        m_status->setText(QString::fromStdString(text));
+    };
+    m_timers.onRelease = [this](PanelButton id) { control(id)->setLatched(false); };
+    m_timers.onClose = [this] { close(); };
+
+    m_pacer.onInject = [this](uint32_t flags) { platform().mouse_event(flags); };
+    m_pacer.onTimerEnabled = [this](bool enabled) {
+        if (enabled)
+            m_pacingTimer->start();
+        else
+            m_pacingTimer->stop();
+    };
+}
+
+void TFormMouse::fire(ClickTimer t)
+{
+    guarded([&] { m_timers.fire(t); });
+}
+
+void TFormMouse::TimerPaceTimer()
+{
+    m_pacer.tick();
+}
+
+void TFormMouse::shutDown()
+{
+    m_timers.stop();
+    m_pacer.releaseAll();
+}
+
+void TFormMouse::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    event->accept();
+    emit closed();
+}
+
+}  // namespace dwell

@@ -1,0 +1,25 @@
+// clickdeck: the mouse-click panel, a program of its own next to tapdeck.
+
+#include "clickdeck/Kmouse.h"
+#include "kit/AppStart.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    dwell::AppStart app(argc, argv, "clickdeck");
+    if (!app.ok())
+        return dwell::AppStart::kStartFailed;
+
+    dwell::Settings settings(dwell::Settings::defaultPath());
+    dwell::TFormMouse panel({app.platform(), app.messages(), settings});
+    // Closing the panel ends the program; however it ends, the panel first lets up every
+    // button it holds down (a pending drop), before the event loop is gone.
+    QObject::connect(&panel, &dwell::TFormMouse::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &panel, &dwell::TFormMouse::shutDown);
+    panel.show();
+
+    return app.exec();
+}
