@@ -84,7 +84,7 @@ inline constexpr KeyControl kControls[] = {
     {"BtnCtrlR",       464, 184, 49,  20, "Ctrl",       Lime,  RR, HI, "ctrl",      ctrl,         0,  nullptr,                  NoReturn,    None,   Red,  None},
     {"BtnALTL",        120, 184, 41,  20, "Alt",        Lime,  RR, HI, "alt",       alt,          0,  nullptr,                  NoReturn,    None,   Red,  None},
     {"BtnaltR",        376, 184, 41,  20, "Alt",        Lime,  RR, HI, "alt",       alt,          0,  nullptr,                  NoReturn,    None,   Red,  None},
-    {"BtnStartmenu",   56,  184, 65,  20, "Start Menu", Lime,  RR, HI, "startmenu", keys,         0,  namedkey::StartMenu,      NoReturn,    None,   Red,  Before},
+    {"BtnStartmenu",   56,  184, 65,  20, "Start Menu", Lime,  RR, HI, "startmenu", startMenu,    0,  nullptr,                  NoReturn,    None,   Red,  Before},
     {"BtnCopy",        528, 25,  33,  18, "Copy",       Sky,   RR, RA, "copy",      keys,         0,  namedkey::Copy,           Return,      None,   Red,  Before},
     {"BtnCut",         563, 25,  33,  18, "Cut",        Sky,   RR, RA, "cut",       keys,         0,  namedkey::Cut,            Return,      None,   Red,  Before},
     {"BtnPate",        597, 25,  33,  18, "Pate",       Sky,   RR, RA, "pate",      keys,         0,  namedkey::Paste,          Return,      None,   Red,  Before},

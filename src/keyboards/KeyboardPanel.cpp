@@ -88,6 +88,7 @@ void languageByName(KeyboardPanel& p, const KeyControl&, ShapeButton&)
 }
 void roll(KeyboardPanel& p, const KeyControl&, ShapeButton& b) { p.rollToggle(b); }
 void close(KeyboardPanel& p, const KeyControl&, ShapeButton&) { p.hide(); }
+void startMenu(KeyboardPanel& p, const KeyControl&, ShapeButton&) { PressStartMenu(p.platform()); }
 
 }  // namespace keyaction
 
@@ -158,8 +159,21 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& sp
     label2->setAttribute(Qt::WA_TranslucentBackground);
     label2->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label2->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color::clBlue));
+    palette.setColor(QPalette::WindowText, toQColor(spec.delayLabelColor));
     label2->setPalette(palette);
+
+    for (const PanelLabel& text : spec.labels) {
+        auto* label = new QLabel(QString::fromUtf8(text.text), this);
+        label->setObjectName(QString::fromUtf8(text.name));
+        label->setFont(panelFont());
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette textPalette = label->palette();
+        textPalette.setColor(QPalette::WindowText, toQColor(text.color));
+        label->setPalette(textPalette);
+        label->adjustSize();
+        label->move(text.x, text.y);
+    }
 
     CheckRadioBox* radioDelay =
         addModeBox("RadioDelay", spec.modeRect, QString::fromUtf8(spec.modeCaption));

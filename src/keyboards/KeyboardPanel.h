@@ -50,6 +50,14 @@ struct KeyControl {
     Glyph glyph = Glyph::None;
 };
 
+// A plain text beside the buttons, as wide as its text: no behaviour, transparent.
+struct PanelLabel {
+    const char* name;
+    int x, y;
+    const char* text;
+    TColor color;
+};
+
 // The common actions.
 namespace keyaction {
 void scan(KeyboardPanel&, const KeyControl&, ShapeButton&);    // PressScanCode(code)
@@ -67,6 +75,7 @@ void languageNext(KeyboardPanel&, const KeyControl&, ShapeButton&);
 void languageByName(KeyboardPanel&, const KeyControl&, ShapeButton&);
 void roll(KeyboardPanel&, const KeyControl&, ShapeButton&);    // roll up to the strip / down
 void close(KeyboardPanel&, const KeyControl&, ShapeButton&);   // hide the panel
+void startMenu(KeyboardPanel&, const KeyControl&, ShapeButton&);  // PressStartMenu
 }  // namespace keyaction
 
 struct KeyboardSpec {
@@ -92,6 +101,10 @@ struct KeyboardSpec {
     // bottom; rolled down: the panel this high at that distance. Both at the left edge.
     int rolledUpHeight, rolledUpTopFromBottom;
     int rolledDownHeight, rolledDownTopFromBottom;
+    // Plain labels beside the buttons; may be empty.
+    std::span<const PanelLabel> labels = {};
+    // The colour of the stepper's label.
+    TColor delayLabelColor = color::clBlue;
 };
 
 class KeyboardPanel : public DwellPanel {

@@ -33,6 +33,13 @@ void PressNumpadDigit(Platform& platform, int digit)
     platform.keybd_event(key, 0, KEYEVENTF_KEYUP);
 }
 
+void PressStartMenu(Platform& platform)
+{
+    const auto scan = static_cast<uint8_t>(platform.MapVirtualKey(kStartMenuKey, MAPVK_VK_TO_VSC));
+    platform.keybd_event(kStartMenuKey, scan, KEYEVENTF_EXTENDEDKEY);
+    platform.keybd_event(kStartMenuKey, scan, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP);
+}
+
 void ToggleStickyModifier(Platform& platform, Modifier modifier, bool& latch,
                           const std::vector<ColorTarget*>& buttons)
 {

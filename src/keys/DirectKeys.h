@@ -48,6 +48,14 @@ void SwitchKeyboardLayout(Platform& platform, char letter);
 // "Th" loads and activates Thai, "En" US English (exact case); anything else does nothing.
 void SelectKeyboardLayout(Platform& platform, std::string_view name);
 
+// The key that opens the desktop's application menu: the left Windows key (Super), which
+// the common Linux desktops bind to their menu, where Ctrl+Esc opens nothing. Every panel's
+// Start Menu button sends it through PressStartMenu, so this is the one place to change it.
+inline constexpr uint8_t kStartMenuKey = 0x5B;  // VK_LWIN
+
+// Taps the Start menu key, down and up, as the extended key it is.
+void PressStartMenu(Platform& platform);
+
 // Key-sequence strings the panels send for their named keys.
 namespace namedkey {
 inline constexpr const char* Enter = "{ENTER}";  // main and keypad Enter
@@ -82,7 +90,6 @@ inline constexpr std::array<const char*, 12> Function{F1, F2, F3, F4, F5, F6,
 inline constexpr const char* NumLock = "{NUMLOCK}";
 inline constexpr const char* ScrollLock = "{SCROLLLOCK}";
 inline constexpr const char* CapsLock = "{CAPSLOCK}";  // only through ToggleCapsLock
-inline constexpr const char* StartMenu = "^{ESC}";
 inline constexpr const char* Copy = "^c";
 inline constexpr const char* Cut = "^x";
 inline constexpr const char* Paste = "^v";

@@ -1,6 +1,7 @@
 #include "shell/Panels.h"
 
 #include "keyboards/KFullMain.h"
+#include "keyboards/Kfunction.h"
 #include "launchers/Kwww.h"
 #include "settings/Settings.h"
 #include "shell/Kmain.h"
@@ -54,7 +55,7 @@ void createOtherPanels(Panels& panels)
     p->KFull = std::make_unique<TFormKFull>(p->newContext(), showWebOpener);
     p->KNumPad = standIn(p->newContext(), "FormKNumPad", {142, 238}, color::clSkyBlue, Kind::ToolNoFocus, {650, 228});
     p->KType = standIn(p->newContext(), "FormKtype", {715, 158}, color::clSkyBlue, Kind::ToolNoFocus, {38, 398});
-    p->Kfunction = standIn(p->newContext(), "FormKfunction", {796, 110}, color::clInfoBk, Kind::ToolNoFocus, {-1, 462});
+    p->Kfunction = std::make_unique<TFormKfunction>(p->newContext(), showWebOpener);
     p->WWW = std::make_unique<TFormWWW>(p->newContext());
     p->OpenApp = standIn(p->newContext(), "FormOpenApp", {641, 249}, color::clActiveCaption, Kind::TakesFocus, {125, 206});
     p->About = std::make_unique<TFormAbout>(p->newContext());

@@ -173,7 +173,7 @@ std::vector<KeyCase> keyCases()
         {"BtnpadMinus", "pMinus", color::clWhite, tap(0x6d, 74), R, R},
         {"Btnpadequal", "pEqual", color::clWhite, tap(0x6b, 78), R, R},
         {"BtnPaddot", "pDot", color::clWhite, tap(0xbe, 0x34), R, R},
-        {"BtnStartmenu", "startmenu", color::clLime, withCtrl(tap(0x1b, 0x01)), Y, R},
+        {"BtnStartmenu", "startmenu", color::clLime, tap(0x5b, 0x5b, true), Y, R},
         {"BtnCopy", "copy", color::clSkyBlue, withCtrl(tap(0x43, 0x2e)), Y, R},
         {"BtnCut", "cut", color::clSkyBlue, withCtrl(tap(0x58, 0x2d)), Y, R},
         {"BtnPate", "pate", color::clSkyBlue, withCtrl(tap(0x56, 0x2f)), Y, R},

@@ -1,0 +1,234 @@
+// The function keyboard on a private X desktop: the real tapdeck, xev holding the keyboard
+// focus, and the pointer moved and clicked as a user would. The volume is that of a private
+// PulseAudio with a null sink, and shut down asks a logind mock on a private system bus: the
+// machine's own sound and login manager are never reached.
+
+#include "keyboards/KfunctionKeys.h"
+#include "platform/linux/Sandbox.h"
+#include "support/Tapdeck.h"
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace dwell::test {
+namespace {
+
+// A delay long enough that no dwell acts while the pointer visits a button to click it.
+constexpr int kClicksOnly = 10;
+
+// The keysyms of the KeyPress events in an xev log, in order.
+std::vector<std::string> pressedKeysyms(const std::string& logPath)
+{
+    static const std::regex press(
+        R"(KeyPress event[^\n]*\n[^\n]*\n[^\n]*keysym 0x[0-9a-f]+, ([^)]+)\))");
+    const std::string log = XSession::readFile(logPath);
+    std::vector<std::string> keysyms;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
+         it != std::sregex_iterator(); ++it)
+        keysyms.push_back((*it)[1]);
+    return keysyms;
+}
+
+long count(const std::vector<std::string>& all, const std::string& one)
+{
+    return std::count(all.begin(), all.end(), one);
+}
+
+// How often text occurs in haystack.
+long occurrences(const std::string& haystack, const std::string& text)
+{
+    long n = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+// The channel percentages that pactl get-sink-volume prints ("... / 42% / ...").
+std::vector<int> percentages(const std::string& pactlOutput)
+{
+    static const std::regex percent(R"(/\s*(\d+)%\s*/)");
+    std::vector<int> out;
+    for (auto it = std::sregex_iterator(pactlOutput.begin(), pactlOutput.end(), percent);
+         it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1]));
+    return out;
+}
+
+// One variable of a running program's environment, as the kernel has it; empty when unset.
+std::string environmentOf(pid_t pid, const std::string& name)
+{
+    const std::string env = XSession::readFile("/proc/" + std::to_string(pid) + "/environ");
+    const std::string key = name + "=";
+    for (size_t at = 0; at < env.size();) {
+        const size_t end = env.find('\0', at);
+        const std::string entry = env.substr(at, end - at);
+        if (entry.starts_with(key))
+            return entry.substr(key.size());
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return {};
+}
+
+class KfunctionE2E : public ::testing::Test {
+protected:
+    // Starts tapdeck with this delay and env, xev holding the focus, and the function keyboard
+    // open (by a click on the launcher's "Function" button). Returns tapdeck's pid.
+    pid_t startWithKeyboard(const std::map<std::string, std::string>& env = {})
+    {
+        tapdeck = std::make_unique<Tapdeck>(session);
+        tapdeck->writeSettings("[Keyboard]\nDelay Click=" + std::to_string(kClicksOnly) + "\n");
+        xevLog = session.tempDir() + "/xev.log";
+        session.startXev(xevLog);
+        target = session.waitForWindow("xev-target");
+        session.focus(target);
+        const pid_t pid = tapdeck->start(env);
+        session.click("Main", "BtnKFunction");
+        keyboard = session.waitForWindow("FormKfunction");
+        pointAway();
+        return pid;
+    }
+
+    // Moves the pointer onto a button of the function keyboard, by the panel's own table.
+    void pointAtButton(const std::string& name)
+    {
+        const auto& controls = kfunction::kControls;
+        const auto* c = std::find_if(std::begin(controls), std::end(controls),
+                                     [&](const KeyControl& k) { return name == k.name; });
+        ASSERT_NE(c, std::end(controls)) << name;
+        const auto g = session.geometry(keyboard);
+        ASSERT_TRUE(g) << "the function keyboard vanished";
+        session.movePointer(g->x + c->x + c->w / 2, g->y + c->y + c->h / 2);
+    }
+    void clickButton(const std::string& name)
+    {
+        pointAtButton(name);
+        session.clickButton(1);
+    }
+    // A spot on no control of any panel.
+    void pointAway() { session.movePointer(1100, 60); }
+
+    void expectFocusOnTarget(const std::string& when)
+    {
+        EXPECT_TRUE(XSession::waitFor([&] { return session.focusedWindow() == target; }))
+            << "the focus left the target " << when;
+    }
+    void expectNothingHeld(const std::string& when)
+    {
+        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
+            << "a key is still held " << when;
+    }
+
+    // The private servers live longer than the desktop, so tapdeck stops before them.
+    Sandbox sandbox;
+    std::unique_ptr<PrivateSoundServer> pulse;
+    std::unique_ptr<PrivateLogind> logind;
+    XSession session;
+    std::unique_ptr<Tapdeck> tapdeck;
+    std::string xevLog;
+    unsigned long target = 0;
+    unsigned long keyboard = 0;
+};
+
+TEST_F(KfunctionE2E, ClickedKeysReachTheFocusedWindowAsTheirKeysyms)
+{
+    startWithKeyboard();
+    const std::pair<const char*, const char*> keys[] = {
+        {"BtnF5", "F5"},
+        {"BtnLeft", "Left"},
+        {"BtnInsert", "Insert"},
+        {"BtnStartmenu", "Super_L"},
+    };
+    for (const auto& [button, keysym] : keys) {
+        SCOPED_TRACE(button);
+        clickButton(button);
+        EXPECT_TRUE(XSession::waitFor([&, keysym = std::string(keysym)] {
+            return count(pressedKeysyms(xevLog), keysym) == 1;
+        })) << "xev saw "
+            << count(pressedKeysyms(xevLog), keysym) << " presses of " << keysym;
+        expectFocusOnTarget(std::string("after ") + button);
+    }
+    pointAway();
+    expectNothingHeld("at the end");
+}
+
+TEST_F(KfunctionE2E, UpAndDnStepThePrivateSinkFromItsOwnLevelAndExitWritesNothing)
+{
+    pulse = std::make_unique<PrivateSoundServer>(sandbox);
+    const std::string server = "unix:" + sandbox.path("pulse/native");
+    const auto sinkLevels = [&] {
+        return percentages(pulse->pactl({"get-sink-volume", "@DEFAULT_SINK@"}));
+    };
+    pulse->pactl({"set-sink-volume", "@DEFAULT_SINK@", "37%"});
+    ASSERT_EQ(sinkLevels(), (std::vector<int>{37, 37}));
+
+    const pid_t pid = startWithKeyboard({{"PULSE_SERVER", server}});
+    ASSERT_EQ(environmentOf(pid, "PULSE_SERVER"), server);
+    EXPECT_EQ(sinkLevels(), (std::vector<int>{37, 37})) << "starting wrote a volume";
+
+    struct Step {
+        const char* button;
+        std::vector<int> levels;
+    };
+    for (const Step& step :
+         {Step{"BtnUpV", {42, 42}}, Step{"BtnDownV", {37, 37}}, Step{"BtnDownV", {32, 32}}}) {
+        SCOPED_TRACE(step.button);
+        clickButton(step.button);
+        pointAway();
+        EXPECT_TRUE(XSession::waitFor([&] { return sinkLevels() == step.levels; }))
+            << "pactl shows " << pulse->pactl({"get-sink-volume", "@DEFAULT_SINK@"});
+    }
+    // Another mixer's change is where the next step starts.
+    pulse->pactl({"set-sink-volume", "@DEFAULT_SINK@", "70%"});
+    clickButton("BtnUpV");
+    pointAway();
+    EXPECT_TRUE(XSession::waitFor([&] { return sinkLevels() == std::vector<int>{75, 75}; }));
+
+    pulse->pactl({"set-sink-volume", "@DEFAULT_SINK@", "20%"});
+    session.stop(pid);
+    EXPECT_EQ(sinkLevels(), (std::vector<int>{20, 20})) << "ending wrote a volume";
+}
+
+TEST_F(KfunctionE2E, ShutDownAsksAndOnlyOkMakesTheLoginManagerPowerOff)
+{
+    logind = std::make_unique<PrivateLogind>(sandbox);
+    const std::string bus = "unix:path=" + sandbox.path("system_bus_socket");
+    const pid_t pid = startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", bus}});
+    // Before any answer: this tapdeck talks to the private bus and to nothing else.
+    ASSERT_EQ(environmentOf(pid, "DBUS_SYSTEM_BUS_ADDRESS"), bus);
+
+    struct Answer {
+        const char* name;
+        std::vector<std::string> keys;  // typed into the question
+    };
+    // The question's default button is Cancel; Shift+Tab moves to OK.
+    for (const Answer& answer :
+         {Answer{"Cancel", {"Escape"}}, Answer{"OK", {"shift+Tab", "space"}}}) {
+        SCOPED_TRACE(answer.name);
+        clickButton("BtnShutdown");
+        pointAway();
+        const unsigned long box = session.waitForWindow(kfunction::kQuestionCaption);
+        session.focus(box);
+        std::vector<std::string> xdotool = {"xdotool", "key", "--clearmodifiers"};
+        xdotool.insert(xdotool.end(), answer.keys.begin(), answer.keys.end());
+        session.run(xdotool);
+        XSession::waitUntil("the question to close",
+                            [&] { return !session.findWindow(kfunction::kQuestionCaption); });
+        expectFocusOnTarget(std::string("after ") + answer.name);
+    }
+    XSession::waitUntil("the logind mock to record PowerOff",
+                        [&] { return logind->calls().find("PowerOff") != std::string::npos; });
+    EXPECT_EQ(occurrences(logind->calls(), "PowerOff"), 1) << logind->calls();
+    EXPECT_EQ(occurrences(logind->calls(), "Reboot"), 0) << logind->calls();
+}
+
+}  // namespace
+}  // namespace dwell::test

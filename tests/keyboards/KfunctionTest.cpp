@@ -1,0 +1,720 @@
+// The function keyboard built for real (offscreen), driven by enter, click, leave and tick,
+// with what it does read from a RecordingPlatform and the recorded message boxes.
+
+#include "../kit/PanelFixture.h"
+
+#include "keyboards/Kfunction.h"
+#include "kit/FadingLabel.h"
+#include "kit/QtColors.h"
+#include "kit/TimePanel.h"
+#include "platform/RecordingPlatform.h"
+#include "platform/UsKeyboard.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dwell {
+namespace {
+
+using Events = std::vector<std::string>;
+using Strings = std::vector<std::string>;
+
+std::string hex2(unsigned v)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%02x", v & 0xffu);
+    return buffer;
+}
+
+// A key tapped: its down and up events as the record writes them.
+Events tap(unsigned vk, unsigned scan, bool extended = false)
+{
+    return {"keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "1" : "0") + ")",
+            "keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "3" : "2") + ")"};
+}
+
+Events operator+(Events a, const Events& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Events withCtrl(const Events& inner)
+{
+    return Events{"keybd_event(0x11,0x1d,0)"} + inner + Events{"keybd_event(0x11,0x1d,2)"};
+}
+
+std::string setVolume(uint32_t volume)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "waveOutSetVolume(0x%08x)", static_cast<unsigned>(volume));
+    return buffer;
+}
+
+uint32_t bothChannels(uint16_t wave)
+{
+    return uint32_t{wave} | uint32_t{wave} << 16;
+}
+
+// A RecordingPlatform that also notes a watched button's colour at each effect: a key going
+// down, a CD door command, a volume set, a shutdown request. With the boxes noted the same
+// way (see the fixture), the order of paint and action can be read.
+class PaintWatchingPlatform : public RecordingPlatform {
+public:
+    const ShapeButton* watched = nullptr;
+    std::vector<TColor> coloursAtEffect;
+
+    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override
+    {
+        if (!(flags & KEYEVENTF_KEYUP))
+            note();
+        RecordingPlatform::keybd_event(vk, scan, flags);
+    }
+    std::string CdDoorCommand(CdDoor command) override
+    {
+        note();
+        return RecordingPlatform::CdDoorCommand(command);
+    }
+    void waveOutSetVolume(uint32_t value) override
+    {
+        note();
+        RecordingPlatform::waveOutSetVolume(value);
+    }
+    bool ExitWindowsEx(unsigned flags) override
+    {
+        note();
+        return RecordingPlatform::ExitWindowsEx(flags);
+    }
+    void note()
+    {
+        if (watched)
+            coloursAtEffect.push_back(watched->color());
+    }
+};
+
+std::string shownLevel(const TimePanel* volume)
+{
+    return volume->text().remove(QLatin1Char('\n')).toStdString();
+}
+
+class KfunctionTest : public test::PanelFixture<PaintWatchingPlatform> {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        writeDelay(1);
+        platform.volume = bothChannels(0x8000);  // 50 %
+        panel = std::make_unique<TFormKfunction>(context(), [this] { ++webOpenerShown; });
+        panel->FormShow();
+        platform.clear();
+        messages.onBox = [this] { platform.note(); };
+    }
+    void TearDown() override { panel.reset(); }
+
+    ShapeButton* button(const std::string& name)
+    {
+        ShapeButton* b = panel->button(name.c_str());
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    void click(const std::string& name) { clickOn(button(name)); }
+    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
+    void restUntilActed(ShapeButton* b)
+    {
+        enter(b);
+        panel->TimerClickTimer();
+    }
+    // PanelVolume's text on one line.
+    std::string volumeShown() const { return shownLevel(panel->panelVolume()); }
+    std::vector<std::string> volumeWrites() const
+    {
+        std::vector<std::string> writes;
+        for (const std::string& call : platform.calls())
+            if (call.starts_with("waveOutSetVolume"))
+                writes.push_back(call);
+        return writes;
+    }
+
+    int webOpenerShown = 0;
+    std::unique_ptr<TFormKfunction> panel;
+};
+
+// --- Every button, row by row ----------------------------------------------------------------
+
+constexpr TColor Y = color::clYellow, R = color::clRed, N = color::clNavy;
+
+struct KeyCase {
+    std::string name;
+    std::string tag;
+    TColor resting;
+    Events calls;   // what one activation records, by click and by delay click alike
+    Strings boxes;  // the boxes one activation shows (questions answered Cancel)
+    // The button's colour at the activation's first effect (a key going down, a command, a
+    // box) and right after it, on a click and on a delay click. An effect seen in yellow
+    // came before the paint, or had none.
+    TColor clickAtEffect, afterClick;
+    TColor delayAtEffect, afterDelay;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string kShutdownBox = "Information: ShutDown: Are you sure?";
+const std::string kRestartBox = "Information: Reboot: Are you sure?";
+
+std::vector<KeyCase> keyCases()
+{
+    const std::string readVolume = "waveOutGetVolume()";
+    // clang-format off
+    std::vector<KeyCase> cases = {
+        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), {}, N, N, N, N},
+        // Enter goes out before its button turns red on a click.
+        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), {}, Y, R, R, R},
+        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), {}, R, R, R, R},
+        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), {}, R, R, R, R},
+        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), {}, R, R, R, R},
+        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), {}, R, R, R, R},
+        // A click on these sends them too, as it does the function keys.
+        {"BtnPrtsc", "PrtScn", color::clLime, tap(0x2a, usVkToScan(0x2a)), {}, R, R, R, R},
+        {"BtnScroll", "Scroll", color::clLime, tap(0x91, 0x46), {}, R, R, R, R},
+        {"BtnInsert", "Insert", color::clLime, tap(0x2d, 0x52, true), {}, R, R, R, R},
+        {"BtnDel", "Delete", color::clLime, tap(0x2e, 0x53, true), {}, R, R, R, R},
+        {"BtnHome", "Home", color::clLime, tap(0x24, 0x47, true), {}, R, R, R, R},
+        {"btnEnd", "End", color::clLime, tap(0x23, 0x4f, true), {}, R, R, R, R},
+        {"BtnPgup", "PgUp", color::clLime, tap(0x21, 0x49, true), {}, R, R, R, R},
+        {"BtnPgdn", "PgDn", color::clLime, tap(0x22, 0x51, true), {}, R, R, R, R},
+        // The Super key, which opens the desktop's application menu.
+        {"BtnStartmenu", "startmenu", color::clLime, tap(0x5b, 0x5b, true), {}, Y, Y, R, R},
+        {"BtnCopy", "copy", color::clSkyBlue, withCtrl(tap(0x43, 0x2e)), {}, Y, Y, R, R},
+        {"BtnCut", "cut", color::clSkyBlue, withCtrl(tap(0x58, 0x2d)), {}, Y, Y, R, R},
+        {"BtnPate", "pate", color::clSkyBlue, withCtrl(tap(0x56, 0x2f)), {}, Y, Y, R, R},
+        // From 50 %.
+        {"BtnUpV", "UpV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x8ccc))}, {}, R, R, R, R},
+        {"BtnDownV", "DownV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x7333))}, {}, R, R, R, R},
+        // The door opens before the button turns red on a delay click, and closes after.
+        {"BtnOpenCD", "OpenCD", color::clSkyBlue, {"CdDoorCommand(open)"}, {}, Y, Y, Y, R},
+        {"BtnCloseCD", "CloseCD", color::clSkyBlue, {"CdDoorCommand(close)"}, {}, Y, Y, R, R},
+        {"BtnShutdown", "shutdown", color::clInfoBk, {}, {kShutdownBox}, R, R, R, R},
+        {"BtnRestart", "restart", color::clInfoBk, {}, {kRestartBox}, R, R, R, R},
+        // No effect to watch: the roll, the web-site opener and close are tested apart.
+        {"BtnRoll", "Roll", color::clBtnFace, {}, {}, Y, Y, R, R},
+        {"BtnWWW", "www", color::clSkyBlue, {}, {}, Y, Y, R, R},
+        // Close hides the panel and is never red, not even on a delay click.
+        {"BtnClose", "Close", color::clAqua, {}, {}, Y, Y, Y, Y},
+    };
+    // clang-format on
+    const unsigned scans[] = {0x3b, 0x3c, 0x3d, 0x3e, 0x3f, 0x40,
+                              0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
+    for (int f = 1; f <= 12; ++f) {
+        const std::string name = (f == 1 ? "btnF" : "BtnF") + std::to_string(f);
+        const Events key = tap(0x6f + f, scans[f - 1]);
+        cases.push_back({name, "F" + std::to_string(f), color::clLime, key, {}, R, R, R, R});
+    }
+    return cases;
+}
+
+class KfunctionKeyTable : public KfunctionTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KfunctionKeyTable, RestsInItsColourAndCarriesItsTag)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    EXPECT_EQ(b->color(), c.resting);
+    EXPECT_EQ(panel->tagOf(b), c.tag);
+}
+
+TEST_P(KfunctionKeyTable, AClickActsAndPaintsAsTheTableSays)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    platform.watched = b;
+    enter(b);
+    emit b->clicked();
+    // No focus return: the panel never had the focus, so no window is searched and no
+    // Alt+Tab goes out before the key.
+    EXPECT_EQ(platform.calls(), c.calls);
+    EXPECT_EQ(messages.shown, c.boxes);
+    if (!platform.coloursAtEffect.empty()) {
+        EXPECT_EQ(platform.coloursAtEffect.front(), c.clickAtEffect);
+    }
+    EXPECT_EQ(b->color(), c.afterClick);
+}
+
+TEST_P(KfunctionKeyTable, ADelayClickActsTheSameAndPaintsAsTheTableSays)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    platform.watched = b;
+    restUntilActed(b);
+    EXPECT_EQ(platform.calls(), c.calls);
+    EXPECT_EQ(messages.shown, c.boxes);
+    if (!platform.coloursAtEffect.empty()) {
+        EXPECT_EQ(platform.coloursAtEffect.front(), c.delayAtEffect);
+    }
+    EXPECT_EQ(b->color(), c.afterDelay);
+}
+
+TEST_P(KfunctionKeyTable, LeavingRestoresTheRestingColourAndNoKeyStaysHeld)
+{
+    const KeyCase& c = GetParam();
+    ShapeButton* b = button(c.name);
+    restUntilActed(b);
+    leave(b);
+    EXPECT_EQ(b->color(), c.resting);
+    EXPECT_TRUE(platform.heldKeys().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, KfunctionKeyTable, ::testing::ValuesIn(keyCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(KfunctionTest, RestingOnF1SendsItOncePerDelayUntilThePointerLeaves)
+{
+    writeDelay(2);
+    panel->FormShow();
+    ShapeButton* f1 = button("btnF1");
+    enter(f1);
+    for (int tick = 0; tick < 4; ++tick)
+        panel->TimerClickTimer();
+    leave(f1);
+    panel->TimerClickTimer();
+    EXPECT_EQ(platform.keyEvents(), tap(0x70, 0x3b) + tap(0x70, 0x3b));
+}
+
+// --- Volume ------------------------------------------------------------------------------------
+
+enum Press { Up, Dn };
+
+struct VolumeCase {
+    const char* name;
+    std::optional<uint32_t> device;  // the device's volume; nullopt: it cannot be read
+    std::vector<Press> presses;
+    std::string shown;  // PanelVolume after the presses
+    Strings writes;     // every volume written, in order
+    // Set between the presses: what another mixer does, or the device becoming unreadable.
+    std::optional<uint32_t> deviceAfterFirstPress = std::nullopt;
+    bool unreadableAfterFirstPress = false;
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Strings volumes(std::initializer_list<uint32_t> values)
+{
+    Strings out;
+    for (uint32_t v : values)
+        out.push_back(setVolume(v));
+    return out;
+}
+
+// Twenty Dn from full: 95, 90, ... 0, and once more 0.
+Strings fromFullDownToZeroAndOnce()
+{
+    Strings writes;
+    for (int level = 95; level >= 0; level -= 5)
+        writes.push_back(setVolume(bothChannels(kfunction::levelToWave(level))));
+    writes.push_back(setVolume(0));
+    return writes;
+}
+
+// clang-format off
+const VolumeCase kVolumeCases[] = {
+    {"From50UpIs55",               bothChannels(0x8000), {Up},         "55%",  volumes({bothChannels(0x8ccc)})},
+    {"From50DnIs45",               bothChannels(0x8000), {Dn},         "45%",  volumes({bothChannels(0x7333)})},
+    {"From37StepsByFiveEitherWay", bothChannels(0x5eb8), {Up, Dn, Dn}, "32%",
+     volumes({bothChannels(0x6b85), bothChannels(0x5eb8), bothChannels(0x51eb)})},
+    {"TwentyDnFromFullReachZeroAndADnMoreStaysThere", 0xffffffff, std::vector<Press>(21, Dn), "0%",
+     fromFullDownToZeroAndOnce()},
+    {"UpAtFullStaysFull",          0xffffffff,           {Up},         "100%", volumes({0xffffffff})},
+    // Each step starts from what was written before: a level that read back one less
+    // would step 0, 5, 9, 14.
+    {"ReadBackGivesTheSamePercentage", 0,                {Up, Up, Up}, "15%",
+     volumes({bothChannels(0x0ccd), bothChannels(0x199a), bothChannels(0x2666)})},
+    // Another mixer sets 20 % after the first Up.
+    {"AChangeMadeInAnotherMixerCounts", bothChannels(0x8000), {Up, Up}, "25%",
+     volumes({bothChannels(0x8ccc), bothChannels(0x4000)}), bothChannels(0x3333)},
+    {"AnUnreadableDeviceKeepsThePanelsLevelAndIsStillSet", bothChannels(0x8000), {Up, Up}, "60%",
+     volumes({bothChannels(0x8ccc), bothChannels(0x9999)}), std::nullopt, true},
+    {"ADeviceNeverReadStartsAtFull", std::nullopt,       {Dn},         "95%",  volumes({bothChannels(0xf332)})},
+    // Each channel moves from its own level (left 50, right 30); the box shows the left.
+    {"TheBalanceStays",            0x4ccd8000,           {Up},         "55%",  volumes({0x59998ccc})},
+};
+// clang-format on
+
+class KfunctionVolume : public test::PanelFixture<>,
+                        public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(KfunctionVolume, UpAndDnStepFromTheDevicesLevel)
+{
+    const VolumeCase& c = GetParam();
+    platform.volumeReadable = c.device.has_value();
+    platform.volume = c.device.value_or(0x12341234);
+    TFormKfunction panel(context(), {});
+    panel.FormShow();
+    platform.clear();
+    for (size_t i = 0; i < c.presses.size(); ++i) {
+        clickOn(panel.button(c.presses[i] == Up ? "BtnUpV" : "BtnDownV"));
+        if (i == 0 && c.deviceAfterFirstPress)
+            platform.volume = *c.deviceAfterFirstPress;
+        if (i == 0 && c.unreadableAfterFirstPress)
+            platform.volumeReadable = false;
+    }
+    EXPECT_EQ(shownLevel(panel.panelVolume()), c.shown);
+    Strings writes;
+    for (const std::string& call : platform.calls())
+        if (call.starts_with("waveOutSetVolume"))
+            writes.push_back(call);
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(panel.LeftVolume(), std::stoi(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KfunctionVolume, ::testing::ValuesIn(kVolumeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KfunctionVolumeScale, EveryLevelReadsBackAsItself)
+{
+    for (int level = 0; level <= 100; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(kfunction::waveToLevel(kfunction::levelToWave(level)), level);
+    }
+    EXPECT_EQ(kfunction::levelToWave(100), 0xffff);
+    EXPECT_EQ(kfunction::levelToWave(0), 0);
+    EXPECT_EQ(kfunction::waveToLevel(0x7fff), 50);
+}
+
+TEST_F(KfunctionTest, NothingIsWrittenWhenThePanelIsCreatedShownOrDestroyed)
+{
+    platform.volume = bothChannels(0x5eb8);  // 37 %
+    auto fresh = std::make_unique<TFormKfunction>(context(), [] {});
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "37%") << "the device's level from the start";
+    fresh->show();
+    fresh->hide();
+    fresh.reset();
+    panel.reset();
+    EXPECT_TRUE(volumeWrites().empty());
+    for (const std::string& call : platform.calls())
+        EXPECT_EQ(call, "waveOutGetVolume()");
+}
+
+TEST_F(KfunctionTest, EachShowReadsTheDevicesLevelAgain)
+{
+    EXPECT_EQ(volumeShown(), "50%");
+    platform.volume = bothChannels(0x3333);
+    panel->show();
+    EXPECT_EQ(volumeShown(), "20%");
+    panel->hide();
+}
+
+// --- CD door -----------------------------------------------------------------------------------
+
+struct DoorCase {
+    const char* name;
+    const char* call;
+};
+
+TEST_F(KfunctionTest, ADoorFailureShowsTheSystemsTextOncePerPressByClickAndByDelayClick)
+{
+    platform.cdError = "No medium found";
+    const std::string box = "Dwellpad: No medium found";
+    for (const DoorCase& door : {DoorCase{"BtnOpenCD", "CdDoorCommand(open)"},
+                                 DoorCase{"BtnCloseCD", "CdDoorCommand(close)"}}) {
+        SCOPED_TRACE(door.name);
+        platform.clear();
+        messages.shown.clear();
+        ShapeButton* b = button(door.name);
+        click(door.name);
+        EXPECT_EQ(messages.shown, Strings{box});
+        // Resting: one press and one box, however long the pointer stays, until it leaves
+        // and comes back.
+        enter(b);
+        for (int tick = 0; tick < 3; ++tick)
+            panel->TimerClickTimer();
+        EXPECT_EQ(messages.shown, (Strings{box, box}));
+        leave(b);
+        restUntilActed(b);
+        leave(b);
+        EXPECT_EQ(messages.shown, (Strings{box, box, box}));
+        EXPECT_EQ(platform.calls(), (Events{door.call, door.call, door.call}));
+    }
+}
+
+// --- Shut down and restart ---------------------------------------------------------------------
+
+struct QuestionCase {
+    const char* name;
+    const char* button;
+    bool answer;
+    std::string box;
+    Events calls;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QuestionCase kQuestionCases[] = {
+    {"ShutdownOkPowersOff", "BtnShutdown", true, kShutdownBox, {"ExitWindowsEx(1)"}},
+    {"ShutdownCancelDoesNothing", "BtnShutdown", false, kShutdownBox, {}},
+    {"RestartOkReboots", "BtnRestart", true, kRestartBox, {"ExitWindowsEx(2)"}},
+    {"RestartCancelDoesNothing", "BtnRestart", false, kRestartBox, {}},
+};
+
+class KfunctionQuestion : public KfunctionTest,
+                          public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(KfunctionQuestion, AClickAsksAndOnlyOkAsksTheSystem)
+{
+    const QuestionCase& c = GetParam();
+    messages.answer = c.answer;
+    ShapeButton* b = button(c.button);
+    enter(b);
+    emit b->clicked();
+    EXPECT_EQ(messages.shown, Strings{c.box});
+    EXPECT_EQ(platform.calls(), c.calls);
+    EXPECT_EQ(b->color(), color::clRed) << "red until the pointer leaves";
+    leave(b);
+    EXPECT_EQ(b->color(), color::clInfoBk);
+}
+
+TEST_P(KfunctionQuestion, RestingAsksOnceWhileTheQuestionIsOpenAndUntilThePointerLeaves)
+{
+    const QuestionCase& c = GetParam();
+    messages.answer = c.answer;
+    ShapeButton* b = button(c.button);
+    // The pointer stays on the button while the question is open.
+    messages.onBox = [this] {
+        panel->TimerClickTimer();
+        panel->TimerClickTimer();
+    };
+    restUntilActed(b);
+    panel->TimerClickTimer();
+    panel->TimerClickTimer();
+    EXPECT_EQ(messages.shown, Strings{c.box});
+    EXPECT_EQ(platform.calls(), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KfunctionQuestion, ::testing::ValuesIn(kQuestionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Roll, close, web-site opener, stepper, mode box --------------------------------------------
+
+TEST_F(KfunctionTest, RollingDocksThePanelAtTheBottomOfTheScreen)
+{
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    ShapeButton* roll = button("BtnRoll");
+    EXPECT_EQ(panel->geometry(), QRect(-1, 462, 796, 110));
+    click("BtnRoll");
+    EXPECT_EQ(roll->caption(), "RollUp");
+    EXPECT_EQ(panel->geometry(), QRect(0, screenHeight - 45, 796, 20));
+    restUntilActed(roll);
+    EXPECT_EQ(roll->caption(), "RollDown");
+    EXPECT_EQ(panel->geometry(), QRect(0, screenHeight - 135, 796, 110));
+}
+
+TEST_F(KfunctionTest, ClosingWhileRolledShowsRolledAgain)
+{
+    panel->show();
+    click("BtnRoll");
+    click("BtnClose");
+    EXPECT_TRUE(panel->isHidden());
+    panel->show();
+    EXPECT_EQ(button("BtnRoll")->caption(), "RollUp");
+    EXPECT_EQ(panel->height(), 20);
+    panel->hide();
+}
+
+TEST_F(KfunctionTest, CloseHidesThePanelByClickAndByDelayClick)
+{
+    panel->show();
+    click("BtnClose");
+    EXPECT_TRUE(panel->isHidden());
+    panel->show();
+    restUntilActed(button("BtnClose"));
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(KfunctionTest, WwwShowsTheWebSiteOpenerByClickAndByDelayClick)
+{
+    click("BtnWWW");
+    restUntilActed(button("BtnWWW"));
+    EXPECT_EQ(webOpenerShown, 2);
+}
+
+TEST_F(KfunctionTest, TheStepperDoesNothingAtItsLimits)
+{
+    writeDelay(10);
+    panel->FormShow();
+    restUntilActed(button("btnUpTime"));
+    EXPECT_EQ(button("btnUpTime")->color(), color::clAqua) << "not even red";
+    EXPECT_EQ(panel->timePanel()->text(), "10");
+    leave(button("btnUpTime"));
+    writeDelay(1);
+    panel->FormShow();
+    restUntilActed(button("BtnDownTime"));
+    EXPECT_EQ(button("BtnDownTime")->color(), color::clAqua);
+    EXPECT_EQ(readFile(), "[Keyboard]\nDelay Click=1\n");
+    click("btnUpTime");
+    EXPECT_EQ(panel->timePanel()->text(), "2");
+    EXPECT_EQ(settings->readInteger("Keyboard", "Delay Click", 0), 2);
+}
+
+TEST_F(KfunctionTest, TheModeBoxWorksByClickOnlyAndUncheckedStopsTheDelayClick)
+{
+    CheckRadioBox* box = panel->modeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(panel->tagOf(box).empty());
+    emit box->entered();
+    panel->TimerClickTimer();
+    EXPECT_TRUE(box->checked());
+    emit box->left();
+    box->setChecked(false);
+    restUntilActed(button("btnF1"));
+    EXPECT_TRUE(platform.calls().empty());
+    emit button("btnF1")->clicked();
+    EXPECT_EQ(platform.keyEvents(), tap(0x70, 0x3b));
+}
+
+// --- The panel itself ----------------------------------------------------------------------
+
+TEST_F(KfunctionTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
+{
+    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(panel->windowTitle(), "FormKfunction");
+    EXPECT_EQ(panel->formColor(), color::clInfoBk);
+    EXPECT_EQ(panel->labelHead()->text(), "FUNCTION KEYBOARD");
+    EXPECT_EQ(panel->labelHead()->betweenColors(), 12);
+}
+
+struct Place {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    ShapeButton::Shape shape;
+    ShapeButton::ShadeStyle shade;
+};
+
+TEST_F(KfunctionTest, ButtonsSitAtTheirPlacesWithTheirCaptionsAndShapes)
+{
+    using S = ShapeButton;
+    const Place places[] = {
+        {"BtnESC", {8, 22, 33, 23}, "Esc", S::RoundRect, S::Highlight},
+        {"btnF1", {56, 23, 29, 22}, "F1", S::Ellipse, S::Raised},
+        {"BtnF4", {156, 23, 29, 22}, "F4", S::Ellipse, S::Raised},
+        {"BtnF5", {192, 23, 26, 22}, "F5", S::Ellipse, S::Raised},
+        {"BtnF6", {224, 23, 29, 22}, "F6", S::Ellipse, S::Raised},
+        {"BtnF12", {432, 23, 29, 22}, "F12", S::Ellipse, S::Raised},
+        {"BtnPrtsc", {488, 24, 41, 23}, "PrtScn", S::RoundRect, S::Highlight},
+        {"BtnScroll", {536, 24, 41, 23}, "Scroll", S::RoundRect, S::Highlight},
+        {"BtnInsert", {584, 24, 41, 23}, "Insert", S::RoundRect, S::Highlight},
+        {"BtnHome", {632, 24, 41, 23}, "Home", S::RoundRect, S::Highlight},
+        {"BtnPgup", {680, 24, 41, 23}, "PgUp", S::RoundRect, S::Highlight},
+        {"BtnDel", {584, 53, 41, 23}, "Delete", S::RoundRect, S::Highlight},
+        {"btnEnd", {632, 53, 41, 23}, "End", S::RoundRect, S::Highlight},
+        {"BtnPgdn", {680, 53, 41, 23}, "PgDn", S::RoundRect, S::Highlight},
+        {"BtnUp", {512, 53, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnLeft", {480, 77, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnDown", {512, 77, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnRight", {544, 77, 33, 25}, "", S::RoundRect, S::Highlight},
+        {"BtnEnter", {584, 80, 88, 20}, "Enter", S::RoundRect, S::Highlight},
+        {"BtnStartmenu", {8, 77, 65, 24}, "Start Menu", S::RoundRect, S::Highlight},
+        {"BtnShutdown", {96, 67, 65, 18}, "Shut down", S::RoundRect, S::Highlight},
+        {"BtnRestart", {96, 86, 65, 18}, "Restart", S::RoundRect, S::Highlight},
+        {"BtnOpenCD", {192, 67, 41, 18}, "Open", S::RoundRect, S::Raised},
+        {"BtnCloseCD", {192, 86, 41, 19}, "Close", S::RoundRect, S::Raised},
+        {"BtnUpV", {256, 67, 25, 18}, "Up", S::RoundRect, S::Raised},
+        {"BtnDownV", {256, 86, 25, 18}, "Dn", S::RoundRect, S::Raised},
+        {"BtnCopy", {352, 51, 41, 18}, "Copy", S::RoundRect, S::Raised},
+        {"BtnCut", {352, 70, 41, 18}, "Cut", S::RoundRect, S::Raised},
+        {"BtnPate", {352, 89, 41, 18}, "Pate", S::RoundRect, S::Raised},
+        {"BtnDownTime", {408, 51, 17, 17}, "<", S::RoundRect, S::Highlight},
+        {"btnUpTime", {448, 51, 17, 17}, " >", S::RoundRect, S::Highlight},
+        {"BtnWWW", {404, 89, 65, 18}, "WWW", S::RoundRect, S::Raised},
+        {"BtnRoll", {731, 2, 59, 17}, "RollDown", S::Rectangle, S::Highlight},
+        {"BtnClose", {728, 53, 57, 22}, "ปิด", S::RoundRect, S::Highlight},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        ShapeButton* b = button(p.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->geometry(), p.geometry);
+        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(b->shape(), p.shape);
+        EXPECT_EQ(b->shadeStyle(), p.shade);
+        const bool arrow =
+            QString(p.name).contains(QRegularExpression("^Btn(Up|Down|Left|Right)$"));
+        EXPECT_EQ(!b->glyph().isNull(), arrow);
+    }
+    // Only Print Screen and Scroll Lock have a tool tip.
+    for (ShapeButton* b : panel->findChildren<ShapeButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const QString name = b->objectName();
+        EXPECT_EQ(b->toolTip(), name == "BtnPrtsc"    ? "Print Screen"
+                                : name == "BtnScroll" ? "Scroll Lock"
+                                                      : "");
+    }
+    EXPECT_EQ(panel->timePanel()->geometry(), QRect(428, 51, 17, 17));
+    EXPECT_EQ(panel->panelVolume()->geometry(), QRect(288, 67, 25, 35));
+    // Wider than it was drawn, to show its whole text in a sans-serif face, between Enter and
+    // the panel's frame.
+    const QRect mode = panel->modeBox()->geometry();
+    EXPECT_EQ(mode, QRect(676, 83, 116, 17));
+    EXPECT_EQ(panel->modeBox()->caption(), "Delay Click Mode");
+    EXPECT_LE(panel->modeBox()->sizeHint().width(), mode.width());
+    EXPECT_GT(mode.left(), button("BtnEnter")->geometry().right());
+    EXPECT_LE(mode.right(), panel->width() - 3);
+}
+
+struct LabelCase {
+    const char* name;
+    QPoint place;
+    const char* text;
+};
+
+// The labels are red and show their whole text; the volume box shows 100 % whole too.
+TEST_F(KfunctionTest, TheRedLabelsSitAtTheirPlacesAndShowTheirWholeText)
+{
+    const LabelCase labels[] = {
+        {"Label3", {88, 49}, "ShutDown Mode"},
+        {"Label1", {190, 49}, "CD ROM"},
+        {"Label4", {262, 49}, "VOLUME"},
+        {"Label5", {334, 49}, "E"},
+        {"Label6", {334, 63}, "D"},
+        {"Label7", {336, 76}, "I"},
+        {"Label8", {334, 89}, "T"},
+        {"Label2", {408, 67}, "Time Delay"},
+    };
+    for (const LabelCase& l : labels) {
+        SCOPED_TRACE(l.name);
+        auto* label = panel->findChild<QLabel*>(l.name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pos(), l.place);
+        EXPECT_EQ(label->text(), QString::fromUtf8(l.text));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), toQColor(color::clRed));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    }
+    // The level above the "%" sign, both whole inside the box's sunken edge.
+    TimePanel* volume = panel->panelVolume();
+    const QRect inside = volume->rect().adjusted(1, 1, -1, -1);
+    const QRect text = volume->fontMetrics().boundingRect(inside, Qt::AlignCenter, "100\n%");
+    EXPECT_TRUE(inside.contains(text)) << text.width() << " x " << text.height();
+}
+
+}  // namespace
+}  // namespace dwell
