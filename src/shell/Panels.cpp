@@ -3,6 +3,7 @@
 #include "keyboards/KFullMain.h"
 #include "keyboards/Kfunction.h"
 #include "launchers/Kwww.h"
+#include "launchers/OpenApp.h"
 #include "settings/Settings.h"
 #include "shell/Kmain.h"
 #include "shell/about.h"
@@ -57,7 +58,7 @@ void createOtherPanels(Panels& panels)
     p->KType = standIn(p->newContext(), "FormKtype", {715, 158}, color::clSkyBlue, Kind::ToolNoFocus, {38, 398});
     p->Kfunction = std::make_unique<TFormKfunction>(p->newContext(), showWebOpener);
     p->WWW = std::make_unique<TFormWWW>(p->newContext());
-    p->OpenApp = standIn(p->newContext(), "FormOpenApp", {641, 249}, color::clActiveCaption, Kind::TakesFocus, {125, 206});
+    p->OpenApp = std::make_unique<TFormOpenApp>(p->newContext());
     p->About = std::make_unique<TFormAbout>(p->newContext());
 
     LauncherTargets targets;
