@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 #include <QString>
 
 #include <cmath>
@@ -175,6 +177,81 @@ QPixmap drawArrowPicture(ArrowDirection direction, QSize size, qreal dpr)
     painter.setPen(QPen(QColor(128, 0, 0), 0.04));
     painter.setBrush(QColor(230, 0, 0));
     painter.drawPolygon(up);
+    return pixmap;
+}
+
+namespace {
+
+// A sunk edge around r: shadow above and left, light below and right.
+void drawSunkRim(QPainter& painter, const QRectF& r, qreal radius)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(60, 78, 98, 200), 1.0));
+    painter.drawRoundedRect(r.translated(-0.5, -0.5), radius, radius);
+    painter.setPen(QPen(QColor(255, 255, 255, 170), 1.0));
+    painter.drawRoundedRect(r.translated(0.5, 0.5), radius, radius);
+}
+
+}  // namespace
+
+QPixmap drawNumPadPlate(QSize size, qreal dpr)
+{
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width();
+    const qreal h = size.height();
+
+    // The plate: steel blue, lighter towards the top, with a fine brushed grain.
+    QLinearGradient plate(0, 0, 0, h);
+    plate.setColorAt(0, QColor(206, 222, 238));
+    plate.setColorAt(1, QColor(146, 170, 198));
+    painter.fillRect(QRectF(0, 0, w, h), plate);
+    painter.setPen(QPen(QColor(255, 255, 255, 28), 1.0));
+    for (int y = 1; y < h; y += 3)
+        painter.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+
+    // The title strip keeps the panel's own sky blue: the fading title fades into it, and
+    // rolled up the panel shows nothing else.
+    const qreal strip = 23;
+    painter.fillRect(QRectF(0, 0, w, strip), QColor(166, 202, 240));
+    painter.setPen(QPen(QColor(110, 138, 170), 1.0));
+    painter.drawLine(QPointF(0, strip - 0.5), QPointF(w, strip - 0.5));
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 1.0));
+    painter.drawLine(QPointF(0, strip + 0.5), QPointF(w, strip + 0.5));
+
+    // The well the keys sit in, sunk into the plate; the keys cover x 7 to 136, y 32 to 145.
+    const QRectF well(3.5, 27.5, w - 7, 123);
+    QLinearGradient wellFill(0, well.top(), 0, well.bottom());
+    wellFill.setColorAt(0, QColor(58, 82, 110));
+    wellFill.setColorAt(1, QColor(88, 114, 144));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(wellFill);
+    painter.drawRoundedRect(well, 7, 7);
+    drawSunkRim(painter, well, 7);
+
+    // Light insets behind the stepper with its label, and behind the mode box: their
+    // blue and black texts read on a pale ground.
+    for (const QRectF& inset : {QRectF(7.5, 156.5, w - 12, 25), QRectF(15.5, 188.5, w - 20, 23)}) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(226, 236, 246));
+        painter.drawRoundedRect(inset, 4, 4);
+        drawSunkRim(painter, inset, 4);
+    }
+
+    // Four screw heads in the gaps above and below the mode box.
+    for (const QPointF& centre :
+         {QPointF(6, 185), QPointF(w - 6, 185), QPointF(6, 214.5), QPointF(w - 6, 214.5)}) {
+        QRadialGradient head(centre - QPointF(0.8, 0.8), 2.6);
+        head.setColorAt(0, QColor(245, 248, 252));
+        head.setColorAt(1, QColor(120, 136, 156));
+        painter.setPen(QPen(QColor(80, 96, 116), 0.6));
+        painter.setBrush(head);
+        painter.drawEllipse(centre, 2.2, 2.2);
+        painter.setPen(QPen(QColor(70, 84, 100), 0.7));
+        painter.drawLine(centre + QPointF(-1.3, 1.3), centre + QPointF(1.3, -1.3));
+    }
     return pixmap;
 }
 

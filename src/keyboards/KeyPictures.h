@@ -32,4 +32,8 @@ enum class ArrowDirection { Up, Down, Left, Right };
 // A red arrow pointing its way, for the arrow keys.
 QPixmap drawArrowPicture(ArrowDirection direction, QSize size, qreal dpr = 1.0);
 
+// The numeric pad's background: a steel-blue keypad plate with a well sunk beneath the keys
+// and a title strip in the panel's sky blue, into which its fading title fades.
+QPixmap drawNumPadPlate(QSize size, qreal dpr = 1.0);
+
 }  // namespace dwell

@@ -2,6 +2,7 @@
 
 #include "kit/Bevel.h"
 #include "kit/FadingLabel.h"
+#include "kit/ImageForm.h"
 #include "kit/QtColors.h"
 #include "kit/ShowHideAnimation.h"
 #include "kit/TimePanel.h"
@@ -101,6 +102,15 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& sp
       m_showWebOpener(std::move(showWebOpener))
 {
     move(spec.firstPosition);
+
+    if (spec.background) {
+        // Beneath everything, the panel's raised frame included: only the form colour lies
+        // lower, and the picture covers it.
+        auto* picture = new ImageForm(this);
+        picture->setObjectName(QStringLiteral("FormBG"));
+        picture->setPicture(spec.background(spec.clientSize, screenPixelRatio()), false);
+        picture->lower();
+    }
 
     // The title strip: all that stays visible when the panel is rolled up.
     auto* bevelTop = new Bevel(this, Bevel::Lowered);

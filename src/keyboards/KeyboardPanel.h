@@ -11,6 +11,7 @@
 #include "keys/DirectKeys.h"
 #include "keys/keysend.h"
 
+#include <QPixmap>
 #include <QRect>
 
 #include <functional>
@@ -105,6 +106,9 @@ struct KeyboardSpec {
     std::span<const PanelLabel> labels = {};
     // The colour of the stepper's label.
     TColor delayLabelColor = color::clBlue;
+    // A picture of the client area's size, drawn at run time for the screen's pixel ratio,
+    // that lies beneath the frame and every control; null: the form colour shows.
+    QPixmap (*background)(QSize size, qreal dpr) = nullptr;
 };
 
 class KeyboardPanel : public DwellPanel {
@@ -120,6 +124,8 @@ public:
     KeySender& keys() { return m_keys; }
     Latches& latchesForUpdate() { return m_latches; }
     std::function<void()>& webOpener() { return m_showWebOpener; }
+    // The window a clicked key brings back first; always empty (see m_targetTitle).
+    const std::string& targetTitle() const { return m_targetTitle; }
 
     // The language this panel last asked for, in its own words ("E"/"T", "En"/"Th").
     const std::string& language() const { return m_language; }

@@ -1,7 +1,9 @@
 #include "shell/Panels.h"
 
 #include "keyboards/KFullMain.h"
+#include "keyboards/KNumPad.h"
 #include "keyboards/Kfunction.h"
+#include "keyboards/Ktype.h"
 #include "launchers/Kwww.h"
 #include "launchers/OpenApp.h"
 #include "settings/Settings.h"
@@ -9,22 +11,6 @@
 #include "shell/about.h"
 
 namespace dwell {
-
-namespace {
-
-using Kind = ChromePanel::WindowKind;
-
-// A plain panel with its title, size, colour and place, for a panel still to come.
-std::unique_ptr<ChromePanel> standIn(const PanelContext& context, const char* title, QSize size,
-                                 TColor formColor, Kind kind, QPoint position)
-{
-    auto panel = std::make_unique<DwellPanel>(context, QString::fromUtf8(title), size, formColor,
-                                              kind);
-    panel->move(position);
-    return panel;
-}
-
-}  // namespace
 
 Panels::Panels(Platform& platform, MessageSink& messages, std::string settingsPath)
     : platform(platform), messages(messages), settingsPath(std::move(settingsPath))
@@ -54,8 +40,8 @@ void createOtherPanels(Panels& panels)
     auto showWebOpener = [p] { showPanel(p->WWW.get()); };
 
     p->KFull = std::make_unique<TFormKFull>(p->newContext(), showWebOpener);
-    p->KNumPad = standIn(p->newContext(), "FormKNumPad", {142, 238}, color::clSkyBlue, Kind::ToolNoFocus, {650, 228});
-    p->KType = standIn(p->newContext(), "FormKtype", {715, 158}, color::clSkyBlue, Kind::ToolNoFocus, {38, 398});
+    p->KNumPad = std::make_unique<TFormKNumPad>(p->newContext());
+    p->KType = std::make_unique<TFormKType>(p->newContext(), showWebOpener);
     p->Kfunction = std::make_unique<TFormKfunction>(p->newContext(), showWebOpener);
     p->WWW = std::make_unique<TFormWWW>(p->newContext());
     p->OpenApp = std::make_unique<TFormOpenApp>(p->newContext());

@@ -1,0 +1,347 @@
+// The numeric pad built for real (offscreen), driven by enter, click, leave and tick, with
+// what it sends read from a RecordingPlatform.
+
+#include "../kit/PanelFixture.h"
+#include "KeyEvents.h"
+
+#include "keyboards/KNumPad.h"
+#include "kit/Bevel.h"
+#include "kit/FadingLabel.h"
+#include "kit/ImageForm.h"
+#include "kit/QtColors.h"
+
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dwell {
+namespace {
+
+using test::Events;
+using test::kNoEffect;
+using test::tap;
+using test::withShift;
+
+class KNumPadTest : public test::PanelFixture<test::PaintWatchingPlatform> {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        writeDelay(1);
+        panel = std::make_unique<TFormKNumPad>(context());
+        panel->FormShow();
+        platform.clearAll();
+    }
+    void TearDown() override { panel.reset(); }
+
+    ShapeButton* button(const std::string& name)
+    {
+        ShapeButton* b = panel->button(name.c_str());
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    void click(const std::string& name) { clickOn(button(name)); }
+    // Resting on the control until it acts once ("Delay Click" is 1: the first tick acts).
+    void restUntilActed(HoverControl* c)
+    {
+        enter(c);
+        panel->TimerClickTimer();
+    }
+
+    std::unique_ptr<TFormKNumPad> panel;
+};
+
+// --- Every button, row by row ----------------------------------------------------------------
+
+struct KeyRow {
+    std::string name;
+    std::string tag;
+    TColor resting;
+    Events onClick;        // what a click sends
+    Events onDelay;        // what a delay click sends
+    TColor clickAtEffect;  // the button's colour when a click's first effect goes out
+    TColor afterClick;     // its colour right after the click, the pointer still on it
+    TColor delayAtEffect;  // the same for a delay click
+    TColor afterDelay;
+};
+
+void PrintTo(const KeyRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+constexpr TColor Y = color::clYellow, R = color::clRed, White = color::clWhite, None = kNoEffect;
+
+std::vector<KeyRow> keyRows()
+{
+    std::vector<KeyRow> rows;
+    // Every key turns red before its key goes out, by click and by delay click alike. The
+    // target title is empty and names no window: no window is searched for.
+    for (int d = 0; d <= 9; ++d)
+        rows.push_back({"Btnpad" + std::to_string(d), "p" + std::to_string(d), White,
+                        tap(0x60 + d, 0), tap(0x60 + d, 0), R, R, R, R});
+    const std::vector<KeyRow> others = {
+        {"BtnpadMinus", "pMinus", White, tap(0x6d, 74), tap(0x6d, 74), R, R, R, R},
+        {"Btnpadequal", "pEqual", White, tap(0x6b, 78), tap(0x6b, 78), R, R, R, R},
+        // "/", "*" and "." are characters of the active layout, not keypad keys.
+        {"BtnpadDiv", "pDiv", White, tap(0xbf, 0x35), tap(0xbf, 0x35), R, R, R, R},
+        {"BtnpadMultiply", "pMultiply", White, withShift(tap(0x38, 0x09)),
+         withShift(tap(0x38, 0x09)), R, R, R, R},
+        {"BtnPaddot", "pDot", White, tap(0xbe, 0x34), tap(0xbe, 0x34), R, R, R, R},
+        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), tap(0x0d, 0x1c), R, R, R, R},
+        // Num Lock toggles the real lock state (off at the start of each row).
+        {"BtnNumLock",
+         "NumLock",
+         color::clLime,
+         {"SetKeyToggled(0x90,1)"},
+         {"SetKeyToggled(0x90,1)"},
+         R,
+         R,
+         R,
+         R},
+        {"BtnRoll", "Roll", color::clBtnFace, {}, {}, None, R, None, R},
+        // "ปิด" never turns red, not even by resting.
+        {"BtnClose", "Close", color::clAqua, {}, {}, None, Y, None, Y},
+        {"btnUpTime", "UPTIME", Y, {}, {}, None, color::clAqua, None, R},
+    };
+    rows.insert(rows.end(), others.begin(), others.end());
+    return rows;
+}
+
+class KNumPadKeyTable : public KNumPadTest, public ::testing::WithParamInterface<KeyRow> {};
+
+TEST_P(KNumPadKeyTable, RestsInItsColourAndCarriesItsTag)
+{
+    const KeyRow& row = GetParam();
+    ShapeButton* b = button(row.name);
+    EXPECT_EQ(b->color(), row.resting);
+    EXPECT_EQ(panel->tagOf(b), row.tag);
+}
+
+TEST_P(KNumPadKeyTable, AClickSendsItsEventsInItsColours)
+{
+    const KeyRow& row = GetParam();
+    ShapeButton* b = button(row.name);
+    platform.watched = b;
+    enter(b);
+    emit b->clicked();
+    EXPECT_EQ(platform.calls(), row.onClick);
+    EXPECT_EQ(platform.colourAtFirstEffect(), row.clickAtEffect);
+    EXPECT_EQ(b->color(), row.afterClick);
+    EXPECT_TRUE(platform.heldKeys().empty());
+}
+
+TEST_P(KNumPadKeyTable, ADelayClickSendsItsEventsInItsColours)
+{
+    const KeyRow& row = GetParam();
+    ShapeButton* b = button(row.name);
+    platform.watched = b;
+    restUntilActed(b);
+    EXPECT_EQ(platform.calls(), row.onDelay);
+    EXPECT_EQ(platform.colourAtFirstEffect(), row.delayAtEffect);
+    EXPECT_EQ(b->color(), row.afterDelay);
+    EXPECT_TRUE(platform.heldKeys().empty());
+}
+
+TEST_P(KNumPadKeyTable, LeavingRestoresTheRestingColour)
+{
+    const KeyRow& row = GetParam();
+    ShapeButton* b = button(row.name);
+    restUntilActed(b);
+    leave(b);
+    EXPECT_EQ(b->color(), row.resting);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, KNumPadKeyTable, ::testing::ValuesIn(keyRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Num Lock, close, mode box, stepper --------------------------------------------------------
+
+TEST_F(KNumPadTest, NumTogglesTheRealNumLockEachTime)
+{
+    click("BtnNumLock");
+    EXPECT_TRUE(platform.numLock);
+    restUntilActed(button("BtnNumLock"));
+    EXPECT_FALSE(platform.numLock);
+    EXPECT_EQ(platform.calls(), (Events{"SetKeyToggled(0x90,1)", "SetKeyToggled(0x90,0)"}));
+}
+
+TEST_F(KNumPadTest, RestingOnCloseHidesThePanelWithoutTurningItRed)
+{
+    panel->show();
+    restUntilActed(button("BtnClose"));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(button("BtnClose")->color(), Y);
+    panel->show();
+    click("BtnClose");
+    EXPECT_TRUE(panel->isHidden());
+}
+
+// The "Delay Click Mode" box of this panel works by hover too: resting on it switches the
+// delay click off, never on again; a click switches it on.
+TEST_F(KNumPadTest, RestingOnTheModeBoxSwitchesTheDelayClickOffAndAClickSwitchesItOn)
+{
+    CheckRadioBox* box = panel->modeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), "RadioDelay");
+    EXPECT_EQ(panel->tagOf(box), "Delay");
+    restUntilActed(box);
+    EXPECT_FALSE(box->checked());
+    panel->TimerClickTimer();
+    EXPECT_FALSE(box->checked()) << "hovering never checks it again";
+    leave(box);
+
+    ShapeButton* five = button("Btnpad5");
+    restUntilActed(five);
+    EXPECT_EQ(five->color(), Y);
+    EXPECT_TRUE(platform.calls().empty());
+    leave(five);
+    test::pressAndRelease(box);
+    EXPECT_TRUE(box->checked());
+    restUntilActed(five);
+    EXPECT_EQ(platform.keyEvents(), tap(0x65, 0));
+}
+
+TEST_F(KNumPadTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
+{
+    RecordingPlatform other;
+    RecordingMessages otherMessages;
+    TFormKNumPad fresh(PanelContext{other, otherMessages, *settings});
+    EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
+
+    panel->FormShow();
+    EXPECT_EQ(panel->timePanel()->text(), "1");
+    click("BtnDownTime");
+    EXPECT_EQ(panel->timePanel()->text(), "1");
+    click("btnUpTime");
+    EXPECT_EQ(panel->timePanel()->text(), "2");
+    EXPECT_EQ(settings->readInteger("Keyboard", "Delay Click", 0), 2);
+}
+
+// --- The panel itself --------------------------------------------------------------------------
+
+TEST_F(KNumPadTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
+{
+    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(panel->windowTitle(), "FormKNumPad");
+    EXPECT_EQ(panel->geometry(), QRect(650, 228, 142, 238));
+    EXPECT_EQ(panel->formColor(), color::clSkyBlue);
+    // Rectangular: the one pixel that a shape would take off is not worth a shaped window.
+    EXPECT_TRUE(panel->mask().isEmpty());
+}
+
+struct Place {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    ShapeButton::Shape shape;
+};
+
+TEST_F(KNumPadTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
+{
+    using S = ShapeButton;
+    const Place places[] = {
+        {"BtnNumLock", {7, 32, 33, 25}, "Num", S::Ellipse},
+        {"BtnpadDiv", {39, 32, 33, 25}, "/", S::Ellipse},
+        {"BtnpadMultiply", {71, 32, 33, 25}, "*", S::Ellipse},
+        {"BtnpadMinus", {103, 32, 33, 25}, "-", S::Ellipse},
+        {"Btnpad7", {7, 56, 33, 25}, "7", S::Ellipse},
+        {"Btnpad8", {39, 56, 33, 25}, "8", S::Ellipse},
+        {"Btnpad9", {71, 56, 33, 25}, "9", S::Ellipse},
+        {"Btnpadequal", {103, 56, 33, 49}, "+", S::Ellipse},
+        {"Btnpad4", {7, 80, 33, 25}, "4", S::Ellipse},
+        {"Btnpad5", {39, 80, 33, 25}, "5", S::Ellipse},
+        {"Btnpad6", {71, 80, 33, 25}, "6", S::Ellipse},
+        {"Btnpad1", {7, 104, 33, 25}, "1", S::Ellipse},
+        {"Btnpad2", {39, 104, 33, 25}, "2", S::Ellipse},
+        {"Btnpad3", {71, 104, 33, 25}, "3", S::Ellipse},
+        {"BtnEnterPad", {103, 104, 33, 41}, "Enter", S::Ellipse},
+        {"Btnpad0", {7, 128, 65, 17}, "0", S::Ellipse},
+        {"BtnPaddot", {71, 128, 33, 17}, ".", S::Ellipse},
+        {"BtnRoll", {78, 3, 59, 17}, "RollDown", S::Rectangle},
+        {"BtnDownTime", {12, 160, 17, 17}, "<", S::RoundRect},
+        {"btnUpTime", {60, 160, 17, 17}, " >", S::RoundRect},
+        {"BtnClose", {7, 218, 130, 17}, "ปิด", S::RoundRect},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        ShapeButton* b = button(p.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->geometry(), p.geometry);
+        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(b->shape(), p.shape);
+        EXPECT_EQ(b->shadeStyle(), S::Highlight);
+    }
+    EXPECT_EQ(panel->findChildren<ShapeButton*>().size(), std::size(places));
+    EXPECT_EQ(button("BtnNumLock")->toolTip(), "Num Lock");
+    EXPECT_EQ(panel->timePanel()->geometry(), QRect(36, 160, 17, 17));
+    EXPECT_EQ(panel->modeBox()->geometry(), QRect(20, 191, 117, 17));
+    EXPECT_EQ(panel->modeBox()->caption(), "Delay Click Mode");
+    EXPECT_EQ(panel->labelHead()->text(), "NumPad");
+    EXPECT_EQ(panel->findChild<QWidget*>("BevelTop")->geometry(), QRect(8, 4, 129, 14));
+}
+
+TEST_F(KNumPadTest, TheTitleTheDelayLabelAndTheBoxShowTheirWholeText)
+{
+    const FadingLabel* head = panel->labelHead();
+    EXPECT_LE(head->fontMetrics().horizontalAdvance(head->text()), head->width());
+    EXPECT_EQ(head->geometry().center(), QRect(23, 4, 41, 14).center());
+    EXPECT_LT(head->geometry().right(), button("BtnRoll")->x());
+
+    auto* label2 = panel->findChild<QLabel*>("Label2");
+    ASSERT_NE(label2, nullptr);
+    EXPECT_EQ(label2->text(), "Time Delay");
+    EXPECT_EQ(label2->pos(), QPoint(78, 160));
+    EXPECT_LE(label2->fontMetrics().horizontalAdvance(label2->text()), label2->width());
+    EXPECT_LE(label2->geometry().right(), panel->width() - 3) << "inside the panel's frame";
+
+    const CheckRadioBox* box = panel->modeBox();
+    EXPECT_LE(box->sizeHint().width(), box->width());
+}
+
+// The plate is drawn beneath everything, the panel's raised frame included; the fading
+// title, the title strip's frame and every control lie above it.
+TEST_F(KNumPadTest, TheKeypadPlateLiesBeneathTheFrameTheTitleAndTheControls)
+{
+    auto* plate = panel->findChild<ImageForm*>("FormBG");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->geometry(), QRect(0, 0, 142, 238));
+    EXPECT_EQ(plate->picture().deviceIndependentSize().toSize(), QSize(142, 238));
+    EXPECT_TRUE(plate->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "an empty spot to drag by";
+
+    // Siblings paint in the order of the parent's children: the first lies lowest.
+    const QObjectList& stack = panel->children();
+    const auto depth = [&](const QObject* o) { return stack.indexOf(const_cast<QObject*>(o)); };
+    EXPECT_EQ(depth(plate), 0);
+    for (const QObject* above :
+         {static_cast<const QObject*>(panel->bevel()),
+          static_cast<const QObject*>(panel->labelHead()),
+          static_cast<const QObject*>(panel->findChild<QWidget*>("BevelTop")),
+          static_cast<const QObject*>(button("Btnpad5")),
+          static_cast<const QObject*>(panel->modeBox())})
+        EXPECT_GT(depth(above), depth(plate)) << above->objectName().toStdString();
+
+    // The title strip is the panel's own sky blue, which the title fades into; the keys sit
+    // in a darker well, and the pale insets carry the stepper's blue label and the box.
+    const QImage image = plate->picture().toImage();
+    const auto at = [&](int x, int y) {
+        const qreal r = image.devicePixelRatio();
+        return QColor(image.pixel(int(x * r), int(y * r)));
+    };
+    EXPECT_EQ(at(4, 10), toQColor(color::clSkyBlue));
+    EXPECT_LT(at(70, 90).lightness(), 128) << "the well beneath the keys";
+    EXPECT_GT(at(100, 170).lightness(), 200) << "beneath the stepper's label";
+    EXPECT_GT(at(60, 200).lightness(), 200) << "beneath the mode box";
+}
+
+}  // namespace
+}  // namespace dwell

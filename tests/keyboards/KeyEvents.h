@@ -1,0 +1,109 @@
+#pragma once
+// What the keyboards' gui tests expect of the record: key taps as RecordingPlatform writes
+// them, and a recorder that also notes a watched button's colour at every effect, so that
+// a test reads the order of paint and effect; and a click played as the mouse plays it.
+
+#include "kit/ShapeButton.h"
+#include "platform/RecordingPlatform.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace dwell::test {
+
+using Events = std::vector<std::string>;
+
+inline std::string hex2(unsigned v)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%02x", v & 0xffu);
+    return buffer;
+}
+
+// A key tapped: its down and up events as the record writes them.
+inline Events tap(unsigned vk, unsigned scan, bool extended = false)
+{
+    return {"keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "1" : "0") + ")",
+            "keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "3" : "2") + ")"};
+}
+
+inline Events operator+(Events a, const Events& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline Events withCtrl(const Events& inner)
+{
+    return Events{"keybd_event(0x11,0x1d,0)"} + inner + Events{"keybd_event(0x11,0x1d,2)"};
+}
+
+inline Events withShift(const Events& inner)
+{
+    return Events{"keybd_event(0x10,0x2a,0)"} + inner + Events{"keybd_event(0x10,0x2a,2)"};
+}
+
+// A press and release of the left button in the middle of w: the whole click, as the control
+// itself handles it (a check box flips), not only the signal it emits afterwards.
+inline void pressAndRelease(QWidget* w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// The watched button's colour at an effect that a row never has.
+inline constexpr TColor kNoEffect = 0xFFFFFFFFu;
+
+// A RecordingPlatform that also notes the watched button's colour at each effect: a key
+// going down, a lock turned, a layout asked for.
+class PaintWatchingPlatform : public RecordingPlatform {
+public:
+    const ShapeButton* watched = nullptr;
+    std::vector<TColor> coloursAtEffect;
+
+    // The colour at the first effect since the last clear; kNoEffect when there was none.
+    TColor colourAtFirstEffect() const
+    {
+        return coloursAtEffect.empty() ? kNoEffect : coloursAtEffect.front();
+    }
+    void clearAll()
+    {
+        clear();
+        coloursAtEffect.clear();
+    }
+
+    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override
+    {
+        if (!(flags & KEYEVENTF_KEYUP))
+            note();
+        RecordingPlatform::keybd_event(vk, scan, flags);
+    }
+    void SetKeyToggled(uint8_t vk, bool on) override
+    {
+        note();
+        RecordingPlatform::SetKeyToggled(vk, on);
+    }
+    void LoadKeyboardLayout(const std::string& id, unsigned flags) override
+    {
+        note();
+        RecordingPlatform::LoadKeyboardLayout(id, flags);
+    }
+
+private:
+    void note()
+    {
+        if (watched)
+            coloursAtEffect.push_back(watched->color());
+    }
+};
+
+}  // namespace dwell::test
