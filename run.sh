@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target tapdeck openapp-defaults
+cmake --build build/release --parallel "$(nproc)" --target tapdeck clickdeck openapp-defaults
 # The application launcher's program buttons get command lines from what this machine has;
 # every line already in setting.ini stays as it is.
 bash scripts/openapp-defaults.sh build/release/bin ||
