@@ -35,8 +35,11 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
     : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
 {
     setWindowTitle(title);
-    if (kind == WindowKind::ToolNoFocus)
+    if (kind == WindowKind::ToolNoFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // Qt shows tool tips only in the active window, and this panel is never active.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
     setClientSize(clientSize);
     setFont(panelFont());
     QPalette pal = palette();

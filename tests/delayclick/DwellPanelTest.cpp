@@ -394,6 +394,8 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
         EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), row.onTop);
         EXPECT_EQ(!f.testFlag(Qt::WindowDoesNotAcceptFocus), row.acceptsFocus);
         EXPECT_EQ(p.testAttribute(Qt::WA_ShowWithoutActivating), !row.acceptsFocus);
+        // Its buttons' hints must show although the panel is never the active window.
+        EXPECT_EQ(p.testAttribute(Qt::WA_AlwaysShowToolTips), !row.acceptsFocus);
         EXPECT_EQ((f & Qt::WindowType_Mask) == Qt::Tool, row.tool);
         EXPECT_EQ(p.size(), QSize(50, 50));
     }
