@@ -394,6 +394,10 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
 {
     auto full = env;
     full["DISPLAY"] = m_display;
+    // Without a session bus, Qt programs autolaunch one that outlives the test: point them
+    // at a bus that is not there instead.
+    if (!full.count("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        full["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + m_tempDir + "/no-session-bus";
     const pid_t pid = spawnWith(argv, full);
     m_children.push_back(pid);
     return pid;
