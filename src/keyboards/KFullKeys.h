@@ -97,7 +97,7 @@ inline constexpr KeyControl kControls[] = {
 
 inline constexpr const auto& kControls = detail::kControls;
 
-inline constexpr KeyboardSpec kSpec{
+inline constexpr KeyboardPlan kPlan{
     "FormKeyFull", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clSkyBlue,
     // The title strip; 108 wide cuts the title's first and last letters in a sans-serif.
     {8, 4, 777, 14}, "NORMAL KEYBOARD", {352, 4, 108, 14},

@@ -4,7 +4,7 @@ namespace dwell {
 
 TFormKFull::TFormKFull(const PanelContext& context, std::function<void()> showWebOpener,
                        QWidget* parent)
-    : KeyboardPanel(context, kfull::kSpec, std::move(showWebOpener), parent)
+    : KeyboardPanel(context, kfull::kPlan, std::move(showWebOpener), parent)
 {
     // FormCreate: the panel starts in US English.
     askForUsEnglish();

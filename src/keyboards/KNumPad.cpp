@@ -14,7 +14,7 @@ void activateAndSend(KeyboardPanel& panel, const KeyControl& control, ShapeButto
 
 // No web-site opener: the numeric pad has no WWW button.
 TFormKNumPad::TFormKNumPad(const PanelContext& context, QWidget* parent)
-    : KeyboardPanel(context, knumpad::kSpec, {}, parent)
+    : KeyboardPanel(context, knumpad::kPlan, {}, parent)
 {
 }
 

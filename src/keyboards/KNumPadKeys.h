@@ -72,8 +72,8 @@ inline constexpr const auto& kControls = detail::kControls;
 // further left and is wider than the layout's 53: the desktop's sans-serif needs the room,
 // and the frame ends 2 pixels past it.
 // clang-format off
-inline constexpr KeyboardSpec kSpec = [] {
-    KeyboardSpec spec{
+inline constexpr KeyboardPlan kPlan = [] {
+    KeyboardPlan plan{
         "FormKNumPad", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clSkyBlue,
         {8, 4, 129, 14}, "NumPad", {23, 4, 41, 14},
         0, nullptr, kControls,
@@ -81,8 +81,8 @@ inline constexpr KeyboardSpec kSpec = [] {
         "Delay Click Mode", {20, 191, 117, 17}, color::clBlack, true,
         kRolledUpHeight, kRolledUpTopFromBottom, kRolledDownHeight, kRolledDownTopFromBottom,
     };
-    spec.background = drawNumPadPlate;
-    return spec;
+    plan.background = drawNumPadPlate;
+    return plan;
 }();
 // clang-format on
 

@@ -77,7 +77,7 @@ inline constexpr const auto& kControls = detail::kControls;
 // The labels are wider than the layout's 53 and 73: the desktop's sans-serif needs the room
 // that the face the layout was drawn for did not.
 // clang-format off
-inline constexpr KeyboardSpec kSpec{
+inline constexpr KeyboardPlan kPlan{
     "FormKtype", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clSkyBlue,
     {8, 4, 697, 14}, "Typing Keyboard", {352, 4, 80, 14},
     kCharKeysFirstRowY, charKeyLegends, kControls,

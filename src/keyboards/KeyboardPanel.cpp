@@ -35,10 +35,14 @@ constexpr QSize kArrowSize{22, 22};
 ArrowDirection arrowOf(Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::ArrowUp: return ArrowDirection::Up;
-    case Glyph::ArrowDown: return ArrowDirection::Down;
-    case Glyph::ArrowLeft: return ArrowDirection::Left;
-    default: return ArrowDirection::Right;
+    case Glyph::ArrowUp:
+        return ArrowDirection::Up;
+    case Glyph::ArrowDown:
+        return ArrowDirection::Down;
+    case Glyph::ArrowLeft:
+        return ArrowDirection::Left;
+    default:
+        return ArrowDirection::Right;
     }
 }
 
@@ -51,9 +55,18 @@ void toggleModifier(KeyboardPanel& panel, Modifier modifier, bool& latch)
 
 namespace keyaction {
 
-void scan(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { PressScanCode(p.platform(), c.code); }
-void digit(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { PressNumpadDigit(p.platform(), c.code); }
-void keys(KeyboardPanel& p, const KeyControl& c, ShapeButton&) { p.keys().SendKeys(c.keys, true); }
+void scan(KeyboardPanel& p, const KeyControl& c, ShapeButton&)
+{
+    PressScanCode(p.platform(), c.code);
+}
+void digit(KeyboardPanel& p, const KeyControl& c, ShapeButton&)
+{
+    PressNumpadDigit(p.platform(), c.code);
+}
+void keys(KeyboardPanel& p, const KeyControl& c, ShapeButton&)
+{
+    p.keys().SendKeys(c.keys, true);
+}
 void caps(KeyboardPanel& p, const KeyControl&, ShapeButton& b)
 {
     ToggleCapsLock(p.keys(), p.latchesForUpdate().CapsLatched, b);
@@ -87,65 +100,73 @@ void languageByName(KeyboardPanel& p, const KeyControl&, ShapeButton&)
     SelectKeyboardLayout(p.platform(), name);
     p.setLanguage(name);
 }
-void roll(KeyboardPanel& p, const KeyControl&, ShapeButton& b) { p.rollToggle(b); }
-void close(KeyboardPanel& p, const KeyControl&, ShapeButton&) { p.hide(); }
-void startMenu(KeyboardPanel& p, const KeyControl&, ShapeButton&) { PressStartMenu(p.platform()); }
+void roll(KeyboardPanel& p, const KeyControl&, ShapeButton& b)
+{
+    p.rollToggle(b);
+}
+void close(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    p.hide();
+}
+void startMenu(KeyboardPanel& p, const KeyControl&, ShapeButton&)
+{
+    PressStartMenu(p.platform());
+}
 
 }  // namespace keyaction
 
-KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& spec,
+KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& plan,
                              std::function<void()> showWebOpener, QWidget* parent)
-    : DwellPanel(context, QString::fromUtf8(spec.title), spec.clientSize, spec.formColor,
+    : DwellPanel(context, QString::fromUtf8(plan.title), plan.clientSize, plan.formColor,
                  WindowKind::ToolNoFocus, parent),
-      m_spec(spec),
+      m_plan(plan),
       m_keys(context.platform, context.messages),
       m_showWebOpener(std::move(showWebOpener))
 {
-    move(spec.firstPosition);
+    move(plan.firstPosition);
 
-    if (spec.background) {
+    if (plan.background) {
         // Beneath everything, the panel's raised frame included: only the form colour lies
         // lower, and the picture covers it.
         auto* picture = new ImageForm(this);
         picture->setObjectName(QStringLiteral("FormBG"));
-        picture->setPicture(spec.background(spec.clientSize, screenPixelRatio()), false);
+        picture->setPicture(plan.background(plan.clientSize, screenPixelRatio()), false);
         picture->lower();
     }
 
     // The title strip: all that stays visible when the panel is rolled up.
     auto* bevelTop = new Bevel(this, Bevel::Lowered);
     bevelTop->setObjectName(QStringLiteral("BevelTop"));
-    bevelTop->setGeometry(spec.bevelTop);
+    bevelTop->setGeometry(plan.bevelTop);
     m_labelHead = new FadingLabel(this);
     m_labelHead->setObjectName(QStringLiteral("LabelHead"));
-    m_labelHead->setText(QString::fromUtf8(spec.head));
+    m_labelHead->setText(QString::fromUtf8(plan.head));
     // The desktop's sans-serif is wider than the face the layouts were drawn for: a title
     // that needs more room grows by the same amount on both sides, so it stays centred.
     const int titleWidth = m_labelHead->fontMetrics().horizontalAdvance(m_labelHead->text()) + 2;
-    const int grow = (std::max(0, titleWidth - spec.headRect.width()) + 1) / 2;
-    m_labelHead->setGeometry(spec.headRect.adjusted(-grow, 0, grow, 0));
+    const int grow = (std::max(0, titleWidth - plan.headRect.width()) + 1) / 2;
+    m_labelHead->setGeometry(plan.headRect.adjusted(-grow, 0, grow, 0));
     m_labelHead->setBetweenColors(12);
     m_labelHead->setAlignment(Qt::AlignCenter);
 
     const qreal dpr = screenPixelRatio();
-    if (spec.charKeysFirstRowY > 0) {
+    if (plan.charKeysFirstRowY > 0) {
         for (int n = 0; n < int(kCharKeys.size()); ++n) {
             const KeyControl control = charKeyControl(n);
             const QByteArray name = "Btn" + QByteArray::number(n);
-            ShapeButton* key = addButton(name.constData(),
-                                         QRect(control.x, control.y, control.w, control.h),
-                                         QString(), control.resting, control.shape, control.shade);
+            ShapeButton* key =
+                addButton(name.constData(), QRect(control.x, control.y, control.w, control.h),
+                          QString(), control.resting, control.shape, control.shade);
             const KeyLegends legends =
-                spec.charKeyLegends ? spec.charKeyLegends(n) : kCharKeys[n].legends;
+                plan.charKeyLegends ? plan.charKeyLegends(n) : kCharKeys[n].legends;
             key->setGlyph(drawKeyPicture(legends, kKeyPictureSize, dpr));
             addControl(control, key);
         }
     }
-    for (const KeyControl& control : spec.controls) {
-        ShapeButton* button = addButton(control.name,
-                                        QRect(control.x, control.y, control.w, control.h),
-                                        QString::fromUtf8(control.caption), control.resting,
-                                        control.shape, control.shade);
+    for (const KeyControl& control : plan.controls) {
+        ShapeButton* button = addButton(
+            control.name, QRect(control.x, control.y, control.w, control.h),
+            QString::fromUtf8(control.caption), control.resting, control.shape, control.shade);
         if (control.hint)
             button->setToolTip(QString::fromUtf8(control.hint));
         if (control.glyph != Glyph::None)
@@ -154,25 +175,26 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& sp
     }
 
     // The delay stepper and its label.
-    ShapeButton* down = addButton("BtnDownTime", spec.downTime, QStringLiteral("<"), color::clYellow);
+    ShapeButton* down =
+        addButton("BtnDownTime", plan.downTime, QStringLiteral("<"), color::clYellow);
     auto* panelTime = new TimePanel(this);
     panelTime->setObjectName(QStringLiteral("PanelTime"));
-    panelTime->setGeometry(spec.panelTime);
+    panelTime->setGeometry(plan.panelTime);
     panelTime->setValue(1);  // until the first show reads the file
-    ShapeButton* up = addButton("btnUpTime", spec.upTime, QStringLiteral(" >"), color::clYellow);
+    ShapeButton* up = addButton("btnUpTime", plan.upTime, QStringLiteral(" >"), color::clYellow);
     bindStepper(down, panelTime, up);
 
-    auto* label2 = new QLabel(QString::fromUtf8(spec.delayLabel), this);
+    auto* label2 = new QLabel(QString::fromUtf8(plan.delayLabel), this);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(spec.delayLabelRect);
+    label2->setGeometry(plan.delayLabelRect);
     label2->setFont(panelFont());
     label2->setAttribute(Qt::WA_TranslucentBackground);
     label2->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label2->palette();
-    palette.setColor(QPalette::WindowText, toQColor(spec.delayLabelColor));
+    palette.setColor(QPalette::WindowText, toQColor(plan.delayLabelColor));
     label2->setPalette(palette);
 
-    for (const PanelLabel& text : spec.labels) {
+    for (const PanelLabel& text : plan.labels) {
         auto* label = new QLabel(QString::fromUtf8(text.text), this);
         label->setObjectName(QString::fromUtf8(text.name));
         label->setFont(panelFont());
@@ -186,9 +208,9 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& sp
     }
 
     CheckRadioBox* radioDelay =
-        addModeBox("RadioDelay", spec.modeRect, QString::fromUtf8(spec.modeCaption));
-    radioDelay->setTextColor(spec.modeTextColor);
-    bindModeBox(radioDelay, spec.modeWorksByHover);
+        addModeBox("RadioDelay", plan.modeRect, QString::fromUtf8(plan.modeCaption));
+    radioDelay->setTextColor(plan.modeTextColor);
+    bindModeBox(radioDelay, plan.modeWorksByHover);
 
     auto* animation = new ShowHideAnimation(this);
     animation->setObjectName(QStringLiteral("AnimationEffect1"));
@@ -197,10 +219,23 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardSpec& sp
 KeyControl KeyboardPanel::charKeyControl(int n) const
 {
     // Press (after the focus return), then red on a click; red, then press on a delay click.
-    const KeyPlace place = charKeyPlace(n, m_spec.charKeysFirstRowY);
-    return {nullptr, place.x, place.y, kCharKeyWidth, kCharKeyHeight, "", color::clWhite,
-            ShapeButton::RoundRect, ShapeButton::Highlight, kCharKeys[n].tag, keyaction::scan,
-            kCharKeys[n].scan, nullptr, FocusReturn::Return, Paint::After, color::clRed,
+    const KeyPlace place = charKeyPlace(n, m_plan.charKeysFirstRowY);
+    return {nullptr,
+            place.x,
+            place.y,
+            kCharKeyWidth,
+            kCharKeyHeight,
+            "",
+            color::clWhite,
+            ShapeButton::RoundRect,
+            ShapeButton::Highlight,
+            kCharKeys[n].tag,
+            keyaction::scan,
+            kCharKeys[n].scan,
+            nullptr,
+            FocusReturn::Return,
+            Paint::After,
+            color::clRed,
             Paint::Before};
 }
 
@@ -212,9 +247,9 @@ const std::vector<ColorTarget*>& KeyboardPanel::latchButtons(Modifier modifier) 
 void KeyboardPanel::addControl(const KeyControl& control, ShapeButton* button)
 {
     Hover hover = Hover::Yellow;
-    for (auto [action, modifier] : {std::pair{&keyaction::shift, Modifier::Shift},
-                                    std::pair{&keyaction::ctrl, Modifier::Ctrl},
-                                    std::pair{&keyaction::alt, Modifier::Alt}}) {
+    for (auto [action, modifier] :
+         {std::pair{&keyaction::shift, Modifier::Shift},
+          std::pair{&keyaction::ctrl, Modifier::Ctrl}, std::pair{&keyaction::alt, Modifier::Alt}}) {
         if (control.action == action) {
             // Its colour shows the latch, so hovering leaves it alone.
             m_latchButtons[static_cast<int>(modifier)].push_back(button);
@@ -236,15 +271,15 @@ void KeyboardPanel::addControl(const KeyControl& control, ShapeButton* button)
 void KeyboardPanel::rollToggle(ShapeButton& roll)
 {
     const int screenHeight = primaryScreenHeight();
-    const int width = m_spec.clientSize.width();
+    const int width = m_plan.clientSize.width();
     if (roll.caption() == QLatin1String("RollDown")) {
         roll.setCaption(QStringLiteral("RollUp"));
-        setClientSize(QSize(width, m_spec.rolledUpHeight));
-        move(0, screenHeight - m_spec.rolledUpTopFromBottom);
+        setClientSize(QSize(width, m_plan.rolledUpHeight));
+        move(0, screenHeight - m_plan.rolledUpTopFromBottom);
     } else if (roll.caption() == QLatin1String("RollUp")) {
-        setClientSize(QSize(width, m_spec.rolledDownHeight));
+        setClientSize(QSize(width, m_plan.rolledDownHeight));
         roll.setCaption(QStringLiteral("RollDown"));
-        move(0, screenHeight - m_spec.rolledDownTopFromBottom);
+        move(0, screenHeight - m_plan.rolledDownTopFromBottom);
     }
 }
 

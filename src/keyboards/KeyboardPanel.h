@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard panel every keyboard is: a panel that never takes the keyboard focus, built
-// from data. A keyboard states what it holds (KeyboardSpec: its size and place, its title
+// from data. A keyboard states what it holds (KeyboardPlan: its size and place, its title
 // strip, whether it has the 48 character keys and at which height, its other buttons as a
 // table of KeyControl rows, its stepper, mode box and roll geometry) and KeyboardPanel builds
 // and runs it. What a button does is a KeyAction: the common ones are in namespace
@@ -61,33 +61,33 @@ struct PanelLabel {
 
 // The common actions.
 namespace keyaction {
-void scan(KeyboardPanel&, const KeyControl&, ShapeButton&);    // PressScanCode(code)
-void digit(KeyboardPanel&, const KeyControl&, ShapeButton&);   // PressNumpadDigit(code)
-void keys(KeyboardPanel&, const KeyControl&, ShapeButton&);    // SendKeys(keys)
-void caps(KeyboardPanel&, const KeyControl&, ShapeButton&);    // ToggleCapsLock
-void shift(KeyboardPanel&, const KeyControl&, ShapeButton&);   // sticky Shift, all its buttons
-void ctrl(KeyboardPanel&, const KeyControl&, ShapeButton&);    // sticky Ctrl, all its buttons
-void alt(KeyboardPanel&, const KeyControl&, ShapeButton&);     // sticky Alt, all its buttons
+void scan(KeyboardPanel&, const KeyControl&, ShapeButton&);   // PressScanCode(code)
+void digit(KeyboardPanel&, const KeyControl&, ShapeButton&);  // PressNumpadDigit(code)
+void keys(KeyboardPanel&, const KeyControl&, ShapeButton&);   // SendKeys(keys)
+void caps(KeyboardPanel&, const KeyControl&, ShapeButton&);   // ToggleCapsLock
+void shift(KeyboardPanel&, const KeyControl&, ShapeButton&);  // sticky Shift, all its buttons
+void ctrl(KeyboardPanel&, const KeyControl&, ShapeButton&);   // sticky Ctrl, all its buttons
+void alt(KeyboardPanel&, const KeyControl&, ShapeButton&);    // sticky Alt, all its buttons
 void webOpener(KeyboardPanel&, const KeyControl&, ShapeButton&);
 // From Thai to the next input language, or from US English to the next, by the letter the
 // panel last asked for ("E" / "T"); the letter flips even when the layout does not change.
 void languageNext(KeyboardPanel&, const KeyControl&, ShapeButton&);
 // US English or Thai by name ("En" / "Th"), by the name the panel last asked for.
 void languageByName(KeyboardPanel&, const KeyControl&, ShapeButton&);
-void roll(KeyboardPanel&, const KeyControl&, ShapeButton&);    // roll up to the strip / down
-void close(KeyboardPanel&, const KeyControl&, ShapeButton&);   // hide the panel
+void roll(KeyboardPanel&, const KeyControl&, ShapeButton&);       // roll up to the strip / down
+void close(KeyboardPanel&, const KeyControl&, ShapeButton&);      // hide the panel
 void startMenu(KeyboardPanel&, const KeyControl&, ShapeButton&);  // PressStartMenu
 }  // namespace keyaction
 
-struct KeyboardSpec {
-    const char* title;           // the window title (never shown)
+struct KeyboardPlan {
+    const char* title;  // the window title (never shown)
     QSize clientSize;
     QPoint firstPosition;
     TColor formColor;
-    QRect bevelTop;              // the title strip's frame
-    const char* head;            // the fading title
-    QRect headRect;              // widened symmetrically when the title needs more room
-    int charKeysFirstRowY;       // 0: the panel has no character keys
+    QRect bevelTop;         // the title strip's frame
+    const char* head;       // the fading title
+    QRect headRect;         // widened symmetrically when the title needs more room
+    int charKeysFirstRowY;  // 0: the panel has no character keys
     // The legends of character key n when this panel draws some differently; may be null.
     KeyLegends (*charKeyLegends)(int n);
     std::span<const KeyControl> controls;
@@ -115,10 +115,10 @@ class KeyboardPanel : public DwellPanel {
     Q_OBJECT
 public:
     // showWebOpener shows the web-site opener (the WWW button).
-    KeyboardPanel(const PanelContext& context, const KeyboardSpec& spec,
+    KeyboardPanel(const PanelContext& context, const KeyboardPlan& plan,
                   std::function<void()> showWebOpener, QWidget* parent = nullptr);
 
-    const KeyboardSpec& spec() const { return m_spec; }
+    const KeyboardPlan& plan() const { return m_plan; }
     const Latches& latches() const { return m_latches; }
     FadingLabel* labelHead() const { return m_labelHead; }
     KeySender& keys() { return m_keys; }
@@ -141,7 +141,7 @@ private:
     void addControl(const KeyControl& control, ShapeButton* button);
     KeyControl charKeyControl(int n) const;
 
-    const KeyboardSpec& m_spec;
+    const KeyboardPlan& m_plan;
     KeySender m_keys;
     std::function<void()> m_showWebOpener;
     Latches m_latches;

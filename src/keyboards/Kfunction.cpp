@@ -60,7 +60,7 @@ void restart(KeyboardPanel& p, const KeyControl&, ShapeButton&)
 
 TFormKfunction::TFormKfunction(const PanelContext& context, std::function<void()> showWebOpener,
                                QWidget* parent)
-    : KeyboardPanel(context, kfunction::kSpec, std::move(showWebOpener), parent)
+    : KeyboardPanel(context, kfunction::kPlan, std::move(showWebOpener), parent)
 {
     m_panelVolume = new TimePanel(this);
     m_panelVolume->setObjectName(QStringLiteral("PanelVolume"));

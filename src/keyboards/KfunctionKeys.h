@@ -112,7 +112,7 @@ inline constexpr const auto& kLabels = detail::kLabels;
 inline constexpr QRect kPanelVolume{288, 67, 25, 35};
 
 // clang-format off
-inline constexpr KeyboardSpec kSpec{
+inline constexpr KeyboardPlan kPlan{
     "FormKfunction", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clInfoBk,
     {5, 4, 777, 14}, "FUNCTION KEYBOARD", {352, 4, 117, 14},
     0, nullptr, kControls,
