@@ -2,6 +2,7 @@
 // what it sends read from a RecordingPlatform.
 
 #include "../kit/PanelFixture.h"
+#include "KeyEvents.h"
 
 #include "keyboards/KFullMain.h"
 #include "keyboards/KeyPictures.h"
@@ -26,32 +27,11 @@
 namespace dwell {
 namespace {
 
-using Events = std::vector<std::string>;
-
-std::string hex2(unsigned v)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02x", v & 0xffu);
-    return buffer;
-}
-
-// A key tapped: its down and up events as the record writes them.
-Events tap(unsigned vk, unsigned scan, bool extended = false)
-{
-    return {"keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "1" : "0") + ")",
-            "keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "3" : "2") + ")"};
-}
-
-Events operator+(Events a, const Events& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Events withCtrl(const Events& inner)
-{
-    return Events{"keybd_event(0x11,0x1d,0)"} + inner + Events{"keybd_event(0x11,0x1d,2)"};
-}
+using test::Events;
+using test::charKeyScan;
+using test::tap;
+using test::withCtrl;
+using test::operator+;
 
 // A RecordingPlatform that also notes a watched button's colour at each key-down, so that
 // the order of paint and press can be read.
@@ -121,22 +101,6 @@ struct KeyCase {
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr TColor Y = color::clYellow, R = color::clRed;
-
-// Btn0..Btn47 press these scan codes: Btn0 the Esc key, Btn36 and Btn47 both backslash.
-int charKeyScan(int n)
-{
-    if (n == 0)
-        return 1;
-    if (n <= 12)
-        return n + 1;
-    if (n <= 24)
-        return n + 3;
-    if (n <= 35)
-        return n + 5;
-    if (n == 36 || n == 47)
-        return 43;
-    return n + 7;
-}
 
 std::vector<KeyCase> keyCases()
 {

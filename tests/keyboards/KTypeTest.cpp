@@ -24,6 +24,7 @@ namespace dwell {
 namespace {
 
 using test::Events;
+using test::charKeyScan;
 using test::kNoEffect;
 using test::tap;
 using test::withCtrl;
@@ -80,23 +81,6 @@ void PrintTo(const KeyRow& row, std::ostream* os)
 
 constexpr TColor Y = color::clYellow, R = color::clRed, Lime = color::clLime,
                  Sky = color::clSkyBlue, None = kNoEffect;
-
-// Btn0..Btn47 press the full keyboard's scan codes: Btn0 the Esc key, Btn36 and Btn47 both
-// backslash.
-int charKeyScan(int n)
-{
-    if (n == 0)
-        return 1;
-    if (n <= 12)
-        return n + 1;
-    if (n <= 24)
-        return n + 3;
-    if (n <= 35)
-        return n + 5;
-    if (n == 36 || n == 47)
-        return 43;
-    return n + 7;
-}
 
 std::vector<KeyRow> keyRows()
 {

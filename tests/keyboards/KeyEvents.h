@@ -47,6 +47,24 @@ inline Events withShift(const Events& inner)
     return Events{"keybd_event(0x10,0x2a,0)"} + inner + Events{"keybd_event(0x10,0x2a,2)"};
 }
 
+// The set-1 scan code character key Btn<n> presses, written from the keyboard's legends
+// rather than read from the panel's table: Btn0 presses the Esc key, Btn36 and Btn47 both
+// the backslash key.
+inline int charKeyScan(int n)
+{
+    if (n == 0)
+        return 1;
+    if (n <= 12)
+        return n + 1;
+    if (n <= 24)
+        return n + 3;
+    if (n <= 35)
+        return n + 5;
+    if (n == 36 || n == 47)
+        return 43;
+    return n + 7;
+}
+
 // A press and release of the left button in the middle of w: the whole click, as the control
 // itself handles it (a check box flips), not only the signal it emits afterwards.
 inline void pressAndRelease(QWidget* w)

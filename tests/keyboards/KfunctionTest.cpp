@@ -2,6 +2,7 @@
 // with what it does read from a RecordingPlatform and the recorded message boxes.
 
 #include "../kit/PanelFixture.h"
+#include "KeyEvents.h"
 
 #include "keyboards/Kfunction.h"
 #include "kit/FadingLabel.h"
@@ -26,33 +27,12 @@
 namespace dwell {
 namespace {
 
-using Events = std::vector<std::string>;
 using Strings = std::vector<std::string>;
 
-std::string hex2(unsigned v)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "0x%02x", v & 0xffu);
-    return buffer;
-}
-
-// A key tapped: its down and up events as the record writes them.
-Events tap(unsigned vk, unsigned scan, bool extended = false)
-{
-    return {"keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "1" : "0") + ")",
-            "keybd_event(" + hex2(vk) + "," + hex2(scan) + "," + (extended ? "3" : "2") + ")"};
-}
-
-Events operator+(Events a, const Events& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Events withCtrl(const Events& inner)
-{
-    return Events{"keybd_event(0x11,0x1d,0)"} + inner + Events{"keybd_event(0x11,0x1d,2)"};
-}
+using test::Events;
+using test::tap;
+using test::withCtrl;
+using test::operator+;
 
 std::string setVolume(uint32_t volume)
 {
