@@ -1,5 +1,7 @@
 #include "support/XSession.h"
 
+#include "support/Spawn.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,66 +33,6 @@ using namespace std::chrono_literals;
 Display* dpy(void* p)
 {
     return static_cast<Display*>(p);
-}
-
-// The current environment with overrides applied, as posix_spawn wants it.
-std::vector<std::string> makeEnv(const std::map<std::string, std::string>& overrides)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (!overrides.count(name))
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : overrides)
-        env.push_back(name + "=" + value);
-    return env;
-}
-
-std::vector<char*> cstrings(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (std::string& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Starts argv with the given environment. stdoutFd, when not -1, becomes the child's
-// standard output; keepFd, when not -1, is inherited under its own number.
-pid_t spawnWith(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
-                int stdoutFd = -1, int keepFd = -1)
-{
-    if (argv.empty())
-        throw std::runtime_error("XSession: empty command");
-    std::vector<std::string> envStrings = makeEnv(env);
-    std::vector<char*> args = cstrings(argv);
-    std::vector<char*> envp = cstrings(envStrings);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd != -1)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    if (keepFd != -1)
-        posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd);  // clears close-on-exec
-    // A test's own standard input is no business of its clients.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-    // Each child leads its own process group, so a terminal signal to the test does not
-    // reach it twice and stop() can reach its helpers too.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        throw std::runtime_error("XSession: cannot start " + argv[0] + ": " + std::strerror(rc));
-    return pid;
 }
 
 // Waits for a group leader to end. Once it has, whatever it left in its process group is
@@ -331,7 +273,7 @@ XSession::XSession(const XSessionOptions& options)
                                        "-noreset", "-nolisten",  "tcp"};
     server.insert(server.end(), options.serverArgs.begin(), options.serverArgs.end());
     try {
-        m_children.push_back(spawnWith(server, {}, -1, fds[1]));
+        m_children.push_back(spawnGroup(server, {}, -1, fds[1]));
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -398,7 +340,7 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
     // at a bus that is not there instead.
     if (!full.count("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         full["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + m_tempDir + "/no-session-bus";
-    const pid_t pid = spawnWith(argv, full);
+    const pid_t pid = spawnGroup(argv, full);
     m_children.push_back(pid);
     return pid;
 }
@@ -446,7 +388,7 @@ XSession::Finished XSession::runToEnd(const std::vector<std::string>& argv)
         throw std::runtime_error("XSession: pipe failed");
     pid_t pid;
     try {
-        pid = spawnWith(argv, {{"DISPLAY", m_display}}, fds[1]);
+        pid = spawnGroup(argv, {{"DISPLAY", m_display}}, fds[1]);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -531,7 +473,7 @@ pid_t XSession::startXev(const std::string& file, const std::string& title)
         throw std::runtime_error("XSession: cannot write " + file);
     pid_t pid;
     try {
-        pid = spawnWith({"xev", "-name", title, "-geometry", "300x300+100+100"},
+        pid = spawnGroup({"xev", "-name", title, "-geometry", "300x300+100+100"},
                         {{"DISPLAY", m_display}}, fd);
     } catch (...) {
         close(fd);

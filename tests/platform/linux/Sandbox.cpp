@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "support/Spawn.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,59 +23,6 @@ namespace dwell::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The current environment with overrides applied, as posix_spawn wants it.
-std::vector<std::string> makeEnv(const std::map<std::string, std::string>& overrides)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!overrides.contains(entry.substr(0, entry.find('='))))
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : overrides)
-        env.push_back(name + "=" + value);
-    return env;
-}
-
-std::vector<char*> cstrings(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (std::string& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Starts argv as the leader of a new process group, so that stopping it reaches whatever it
-// starts itself. stdoutFd, when not -1, becomes its standard output.
-pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
-                 int stdoutFd = -1)
-{
-    if (argv.empty())
-        throw std::runtime_error("Sandbox: empty command");
-    std::vector<std::string> envStrings = makeEnv(env);
-    std::vector<char*> args = cstrings(argv);
-    std::vector<char*> envp = cstrings(envStrings);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd != -1)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        throw std::runtime_error("Sandbox: cannot start " + argv[0] + ": " + std::strerror(rc));
-    return pid;
-}
 
 // Whether the group's leader ended within timeout (it is reaped then).
 bool reapedWithin(pid_t pid, std::chrono::milliseconds timeout)
