@@ -33,14 +33,9 @@ TColor highlightTextColor()
 
 TFormMouse::TFormMouse(const PanelContext& context, QWidget* parent)
     : ChromePanel(context, QStringLiteral("Mouse"), {kmouse::kClientWidth, kmouse::kClientHeight},
-                  color::clInfoBk, WindowKind::ToolNoFocus, parent),
+                  color::clInfoBk, WindowKind::AppNoFocus, parent),
       m_timers(context.settings)
 {
-    // Unlike the keyboards, the panel is a program of its own and has a taskbar entry: a
-    // normal window, still on top and still never taking the keyboard focus.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                   | Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     move(kmouse::kFirstX, kmouse::kFirstY);
 
     buildPicture();
@@ -131,8 +126,6 @@ void TFormMouse::buildControls()
         });
     }
     control(PanelButton::BtnClose)->setToolTip(QStringLiteral("ปิดโปรแกรมจ้า"));
-    // Qt shows tool tips only in the active window, and this panel is never activated.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     m_status = new StatusPanel(this);
     m_status->setObjectName(QStringLiteral("PanelStatus"));

@@ -19,6 +19,9 @@ Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
                | Qt::WindowDoesNotAcceptFocus;
     case ChromePanel::WindowKind::TakesFocus:
         return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
+    case ChromePanel::WindowKind::AppNoFocus:
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+               | Qt::WindowDoesNotAcceptFocus;
     case ChromePanel::WindowKind::Ordinary:
         break;
     }
@@ -35,7 +38,7 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
     : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
 {
     setWindowTitle(title);
-    if (kind == WindowKind::ToolNoFocus) {
+    if (kind == WindowKind::ToolNoFocus || kind == WindowKind::AppNoFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         // Qt shows tool tips only in the active window, and this panel is never active.
         setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -384,6 +384,7 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
         {"ToolNoFocus", DwellPanel::WindowKind::ToolNoFocus, true, false, true},
         {"TakesFocus", DwellPanel::WindowKind::TakesFocus, true, true, true},
         {"Ordinary", DwellPanel::WindowKind::Ordinary, false, true, false},
+        {"AppNoFocus", DwellPanel::WindowKind::AppNoFocus, true, false, false},
         // clang-format on
     };
     for (const auto& row : rows) {
