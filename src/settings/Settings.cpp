@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "settings/IniText.h"
+#include "settings/SettingsLocation.h"
 
 #include <cerrno>
 #include <climits>
@@ -163,11 +164,7 @@ bool replaceFile(const std::string& target, std::string_view contents)
 
 std::string Settings::defaultPath()
 {
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return "setting.ini";
-    return folderOf(std::string(exe, std::size_t(n))) + "/setting.ini";
+    return settingsPathOfRunningProgram();
 }
 
 Settings::Settings(std::string path) : m_path(std::move(path)) {}

@@ -17,7 +17,8 @@ namespace dwell {
 
 class Settings {
 public:
-    // The settings file that belongs to the running executable: "setting.ini" in its folder.
+    // The settings file that belongs to the running executable: "setting.ini" in its folder,
+    // or the per-user file of an installed copy (settings/SettingsLocation.h).
     static std::string defaultPath();
 
     explicit Settings(std::string path);
