@@ -2,7 +2,7 @@
 // xterm), with [MouseSetting] Delay=1. The panel's buttons are clicked with XTest, as a
 // hand would; the panel's own 3-second rest click is exercised on its Close button.
 
-#include "XClient.h"
+#include "support/XClient.h"
 
 #include "clickdeck/KmouseLayout.h"
 #include "support/XSession.h"
@@ -260,10 +260,12 @@ TEST_F(ClickdeckE2E, TheLaunchersMouseButtonStartsItBesideTheLauncher)
                        << a->x << "," << a->y;
 }
 
-// However the program is ended during a pending drop, the left button is let up.
+// However the program is ended during a pending drop, the left button is let up: by the
+// program itself when it is asked to end, by its watcher when it is killed or crashes.
 struct EndRow {
     const char* name;
     std::function<void(XSession&, pid_t, unsigned long panel)> end;
+    bool orderly = true;  // the program ends with status 0
 };
 
 void PrintTo(const EndRow& row, std::ostream* out)
@@ -282,9 +284,12 @@ TEST_P(ClickdeckEnding, DuringAPendingDropLeavesNoButtonHeld)
     XSession::waitUntil("the drag's press", [&] { return session.buttonsDown(); });
     GetParam().end(session, pid, panel);
     const int status = session.waitForExit(pid);
-    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(session.buttonsDown());
+    if (GetParam().orderly) {
+        EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(XSession::waitFor([&] { return !session.buttonsDown(); }))
+        << "the drag's button is still held";
 }
 
 const EndRow kEndRows[] = {
@@ -293,6 +298,8 @@ const EndRow kEndRows[] = {
     {"Sighup", [](XSession&, pid_t pid, unsigned long) { kill(pid, SIGHUP); }},
     {"WindowManagerClose",
      [](XSession& session, pid_t, unsigned long panel) { requestClose(session.display(), panel); }},
+    {"Sigkill", [](XSession&, pid_t pid, unsigned long) { kill(pid, SIGKILL); }, false},
+    {"Sigsegv", [](XSession&, pid_t pid, unsigned long) { kill(pid, SIGSEGV); }, false},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, ClickdeckEnding, ::testing::ValuesIn(kEndRows),
                          [](const auto& info) { return std::string(info.param.name); });

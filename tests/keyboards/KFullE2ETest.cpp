@@ -4,18 +4,23 @@
 
 #include "support/PanelGeometry.h"
 #include "support/Tapdeck.h"
+#include "support/XClient.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace dwell::test {
@@ -46,7 +51,7 @@ long count(const std::vector<std::string>& keysyms, const std::string& keysym)
 constexpr int kClicksOnly = 10;
 
 class KFullE2E : public ::testing::Test {
-protected:
+public:
     KFullE2E() : session("us,th"), tapdeck(session) {}
 
     void SetUp() override { typed = session.tempDir() + "/typed.txt"; }
@@ -60,7 +65,7 @@ protected:
                               + moreSettings);
         session.startCatTerminal(typed);
         terminal = session.focusedWindow();
-        tapdeck.start(env);
+        pid = tapdeck.start(env);
         session.click("Main", "BtnKFull");
         session.waitForWindow("FormKeyFull");
         // The launcher, on top, covers part of the keyboard's function row: roll it up.
@@ -116,6 +121,7 @@ protected:
     Tapdeck tapdeck;
     std::string typed;
     unsigned long terminal = 0;
+    pid_t pid = 0;  // tapdeck's
 };
 
 TEST_F(KFullE2E, RestingOnAKeyTypesItOncePerDelayAndStopsWhenThePointerLeaves)
@@ -315,6 +321,82 @@ TEST_F(KFullE2E, LinesTypedIntoTheWebOpenerWithTheKeyboardAreSaved)
         return XSession::readFile(ini).find("\n2=as\n") != std::string::npos;
     })) << XSession::readFile(ini);
 }
+
+}  // namespace
+}  // namespace dwell::test
+
+namespace dwell::test {
+namespace {
+
+// However tapdeck ends with Shift and Ctrl latched, nothing stays held for the rest of the
+// desktop: the program releases them when it is asked to end, its watcher when it is killed
+// or crashes. A key typed afterwards arrives as itself.
+struct EndRow {
+    const char* name;
+    std::function<void(KFullE2E&)> end;
+    bool orderly = true;  // the program ends with status 0
+};
+
+void PrintTo(const EndRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KFullEnding : public KFullE2E, public ::testing::WithParamInterface<EndRow> {};
+
+TEST_P(KFullEnding, LeavesNoModifierHeldAndTheNextKeyArrivesUnmodified)
+{
+    // A crash writes no core file into the test's folders.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+
+    startWithKeyboard(kClicksOnly);
+    clickKey("BtnSHift");
+    clickKey("BtnCtrlL");
+    XSession::waitUntil("Shift and Ctrl held", [&] { return session.keysDown().size() >= 2; });
+
+    GetParam().end(*this);
+    const int status = session.waitForExit(pid);
+    if (GetParam().orderly) {
+        EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    expectNothingHeld("after the program ended");
+    EXPECT_FALSE(session.buttonsDown());
+
+    session.run({"xdotool", "key", "b", "Return"});
+    EXPECT_EQ(typedLine(), "b\n");
+}
+
+void signal(KFullE2E& test, int sig)
+{
+    kill(test.pid, sig);
+}
+
+const EndRow kEndRows[] = {
+    {"ExitButton",
+     [](KFullE2E& t) {
+         // The keyboard, opened last, lies over the launcher's lower half: both roll.
+         const unsigned long keyboard = t.session.waitForWindow("FormKeyFull");
+         const int full = t.session.geometry(keyboard).value().height;
+         t.session.click("FormKeyFull", "BtnRoll");
+         XSession::waitUntil("the keyboard to roll up", [&] {
+             const auto g = t.session.geometry(keyboard);
+             return g && g->height < full / 2;
+         });
+         t.session.click("Main", "BtnRoll");
+         t.waitForLauncher(KFullE2E::Rolled::Down);
+         t.session.click("Main", "BtnExit");
+     }},
+    {"WindowManagerClose",
+     [](KFullE2E& t) { requestClose(t.session.display(), t.session.waitForWindow("Main")); }},
+    {"Sigterm", [](KFullE2E& t) { signal(t, SIGTERM); }},
+    {"Sigkill", [](KFullE2E& t) { signal(t, SIGKILL); }, false},
+    {"Sigsegv", [](KFullE2E& t) { signal(t, SIGSEGV); }, false},
+    {"Sigabrt", [](KFullE2E& t) { signal(t, SIGABRT); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, KFullEnding, ::testing::ValuesIn(kEndRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dwell::test

@@ -3,6 +3,9 @@
 
 #include "Desktop.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace dwell::test {
 namespace {
 
@@ -179,6 +182,46 @@ TEST(X11Keyboard, EndingThePlatformReleasesWhatItHeld)
 
     EXPECT_TRUE(noKeyDown(desk));
     EXPECT_TRUE(noButtonDown(desk));
+}
+
+}  // namespace
+}  // namespace dwell::test
+
+namespace dwell::test {
+namespace {
+
+// A program that presses keys and a button through a platform with the watcher, then dies
+// without releasing them (as SIGKILL or a crash would end it). The user meanwhile holds a key
+// of their own: the watcher releases what the program held and never the user's key.
+TEST(X11Keyboard, TheWatcherReleasesWhatADeadProgramHeldAndNothingElse)
+{
+    Desktop desk;
+    constexpr int kUsersKey = 37;  // left Control, held "on the real keyboard" by the test
+    desk.session.run({"xdotool", "keydown", "Control_L"});
+
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        std::string error;
+        auto platform =
+            createX11Platform(desk.session.display(), error, XSession::binDir() + "/deckguard");
+        if (!platform)
+            _exit(2);
+        platform->keybd_event(vk::Shift, 0x2A, 0);
+        platform->keybd_event(vkX, 0x2D, 0);
+        platform->mouse_event(MOUSEEVENTF_LEFTDOWN);
+        // Dies holding them: no destructor, no release of its own.
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.keysDown().size() == 1; }))
+        << desk.session.keysDown().size() << " keys down";
+    EXPECT_EQ(desk.session.keysDown(), std::vector<int>{kUsersKey});
+    EXPECT_TRUE(noButtonDown(desk));
+    desk.session.run({"xdotool", "keyup", "Control_L"});
 }
 
 }  // namespace

@@ -431,6 +431,10 @@ std::string XSession::installProgram(const std::string& name)
 {
     const std::string copy = m_tempDir + "/" + name;
     std::filesystem::copy_file(binDir() + "/" + name, copy);
+    // The programs find their key-release watcher beside them.
+    const std::string guard = m_tempDir + "/deckguard";
+    if (!std::filesystem::exists(guard))
+        std::filesystem::copy_file(binDir() + "/deckguard", guard);
     return copy;
 }
 

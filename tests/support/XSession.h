@@ -86,7 +86,8 @@ public:
     std::string run(const std::vector<std::string>& argv);
 
     // A copy of a built program (from DWELL_BIN_DIR) in this session's folder, so that the
-    // setting.ini next to it is the test's own. Returns the copy's path.
+    // setting.ini next to it is the test's own, with the key-release watcher (deckguard) beside
+    // it as an installed program has it. Returns the copy's path.
     std::string installProgram(const std::string& name);
 
     // Polls pred every 20 ms until it holds or the timeout runs out; says which. For a test

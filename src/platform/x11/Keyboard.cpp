@@ -167,11 +167,18 @@ unsigned X11Platform::keycodeFor(uint8_t vkCode, uint8_t scan, uint32_t flags) c
 
 void X11Platform::fakeKey(unsigned keycode, bool down)
 {
-    XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
-    if (down)
+    // The watcher learns of a press before the server gets it, and of a release after:
+    // whenever the program might end, it knows of every key the server may hold for us.
+    if (down) {
+        m_guard.pressed(HeldInputRecord::Key, keycode);
         m_keysHeld.insert(keycode);
-    else
+    }
+    XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
+    if (!down) {
+        XFlush(m_display);
+        m_guard.released(HeldInputRecord::Key, keycode);
         m_keysHeld.erase(keycode);
+    }
 }
 
 bool X11Platform::numLockOn()

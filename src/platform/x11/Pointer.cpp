@@ -27,11 +27,17 @@ void X11Platform::mouse_event(uint32_t flags)
     for (const ButtonFlag& b : kButtonFlags) {
         if (!(flags & b.flag))
             continue;
-        XTestFakeButtonEvent(m_display, b.button, b.down ? True : False, CurrentTime);
-        if (b.down)
+        // As with keys: the watcher hears of a press before the server, of a release after.
+        if (b.down) {
+            m_guard.pressed(HeldInputRecord::Button, b.button);
             m_buttonsHeld.insert(b.button);
-        else
+        }
+        XTestFakeButtonEvent(m_display, b.button, b.down ? True : False, CurrentTime);
+        if (!b.down) {
+            XFlush(m_display);
+            m_guard.released(HeldInputRecord::Button, b.button);
             m_buttonsHeld.erase(b.button);
+        }
         any = true;
     }
     if (any)

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace dwell {
@@ -47,10 +48,15 @@ bool XErrorTrap::failed()
 
 std::unique_ptr<Platform> createX11Platform(std::string& error)
 {
-    return createX11Platform(std::string(), error);
+    const std::string guard = HeldInputGuard::findProgram();
+    if (guard.empty())
+        std::fprintf(stderr, "deckguard is not installed beside this program: keys held when "
+                             "it crashes would stay held\n");
+    return createX11Platform(std::string(), error, guard);
 }
 
-std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error)
+std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
+                                            const std::string& guardProgram)
 {
     const char* name = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
     if (!name || !*name) {
@@ -79,13 +85,28 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
         return nullptr;
     }
     error.clear();
-    return std::make_unique<X11Platform>(display);
+    auto platform = std::make_unique<X11Platform>(display);
+    if (!guardProgram.empty()) {
+        std::string guardError;
+        if (!platform->startGuard(guardProgram, DisplayString(display), guardError))
+            std::fprintf(stderr,
+                         "cannot start %s: keys held when this program crashes would "
+                         "stay held\n",
+                         guardError.c_str());
+    }
+    return platform;
 }
 
 X11Platform::X11Platform(_XDisplay* display) : m_display(display)
 {
     // Input injected by this client must not be held up by another client's server grab.
     XTestGrabControl(m_display, True);
+}
+
+bool X11Platform::startGuard(const std::string& program, const std::string& display,
+                             std::string& error)
+{
+    return m_guard.start(program, display, error);
 }
 
 void X11Platform::sync()
@@ -105,9 +126,14 @@ void X11Platform::ReleaseAllHeld()
         XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
     for (unsigned button : m_buttonsHeld)
         XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+    sync();
+    // The watcher hears of the releases only once the server has them.
+    for (unsigned keycode : m_keysHeld)
+        m_guard.released(HeldInputRecord::Key, keycode);
+    for (unsigned button : m_buttonsHeld)
+        m_guard.released(HeldInputRecord::Button, button);
     m_keysHeld.clear();
     m_buttonsHeld.clear();
-    sync();
 }
 
 X11Platform::~X11Platform()

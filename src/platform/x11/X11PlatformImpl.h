@@ -5,6 +5,7 @@
 // CD door, shutdown) go to the Linux services it holds.
 
 #include "platform/Platform.h"
+#include "platform/linux/HeldInputGuard.h"
 #include "platform/linux/LinuxServices.h"
 
 #include <set>
@@ -70,6 +71,10 @@ public:
     bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
     void mouse_event(uint32_t flags) override;
 
+    // Starts the watcher that releases what this object holds if the program ends without
+    // releasing it (see HeldInputGuard.h).
+    bool startGuard(const std::string& program, const std::string& display, std::string& error);
+
 private:
     // Waits until the server has taken every request, and drops the events that arrive
     // unasked (MappingNotify goes to every client): nobody reads this connection's queue.
@@ -86,6 +91,7 @@ private:
     std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
     LinuxServices m_services;
+    HeldInputGuard m_guard;
 };
 
 }  // namespace dwell

@@ -1,5 +1,5 @@
 #pragma once
-// What the mouse-click panel's end-to-end tests ask of the X server besides the session's
+// What end-to-end tests ask of the X server besides the session's
 // own calls: the PRIMARY selection, which a terminal sets when text is selected in it, and
 // a window manager's close. No X11 header is included here.
 
