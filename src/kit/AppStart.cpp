@@ -1,5 +1,6 @@
 #include "kit/AppStart.h"
 
+#include "kit/CommandLineOptions.h"
 #include "kit/QtMessageSink.h"
 #include "platform/Platform.h"
 #include "platform/x11/X11Platform.h"
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -45,6 +47,11 @@ bool installSignalHandlers()
 
 AppStart::AppStart(int& argc, char** argv, const char* program)
 {
+    // --help and --version answer before anything needs a display.
+    if (const auto answer = commandLineAnswer(argc, argv, program)) {
+        std::fputs(answer->c_str(), stdout);
+        std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kStartFailed);
+    }
     std::string error;
     m_platform = createX11Platform(error);
     if (!m_platform) {
