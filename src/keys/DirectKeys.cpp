@@ -9,9 +9,12 @@ namespace {
 uint8_t modifierKey(Modifier modifier)
 {
     switch (modifier) {
-    case Modifier::Shift: return vk::Shift;
-    case Modifier::Ctrl: return vk::Control;
-    case Modifier::Alt: return vk::Menu;
+    case Modifier::Shift:
+        return vk::Shift;
+    case Modifier::Ctrl:
+        return vk::Control;
+    case Modifier::Alt:
+        return vk::Menu;
     }
     return vk::Shift;
 }
@@ -65,8 +68,12 @@ void SwitchKeyboardLayout(Platform& platform, char letter)
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     // The next installed layout, not a particular one: with US English and Thai the two
     // alternate.
-    if ((upper == 'E' && layout == kLayoutThai) || (upper == 'T' && layout == kLayoutUsEnglish))
+    if ((upper == 'E' && layout == kLayoutThai) || (upper == 'T' && layout == kLayoutUsEnglish)) {
         platform.ActivateKeyboardLayout(HKL_NEXT, KLF_REORDER);
+        // A desktop set up with US English alone has no next layout: Thai is added for it.
+        if (upper == 'T' && platform.GetKeyboardLayoutName() == layout)
+            platform.LoadKeyboardLayout(kLayoutThai, KLF_ACTIVATE);
+    }
 }
 
 void SelectKeyboardLayout(Platform& platform, std::string_view name)

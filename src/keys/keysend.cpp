@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/Utf8.h"
+#include "platform/UsKeyboard.h"
 
 #include <algorithm>
 #include <array>
@@ -149,6 +150,8 @@ private:
     // the call is about to end and nothing else would release them.
     void releasePrefixesAtExit();
     uint16_t keyForChar(char32_t c);
+    // Shows a complaint in a box, with no modifier held while it is open.
+    void complain(const char* text);
     // Handles the "{" at text[at]; returns the position after what it consumed, or npos
     // when the closing brace is missing.
     size_t brace(const std::vector<char32_t>& text, size_t at);
@@ -197,7 +200,7 @@ bool Sequence::run(const std::vector<char32_t>& text)
             default: {
                 const uint16_t key = keyForChar(c);
                 if (key == kNoKey) {
-                    m_messages.showMessage(kCaption, "Invalid KeyName");
+                    complain("Invalid KeyName");
                 } else {
                     sendWithShiftState(key, 1);
                     releasePrefixes();
@@ -258,7 +261,7 @@ size_t Sequence::brace(const std::vector<char32_t>& text, size_t at)
     } else {
         const uint8_t key = lookUpKeyName(toUtf8(name, 0, name.size()));
         if (key == 0) {
-            m_messages.showMessage(kCaption, "Invalid Key Name");
+            complain("Invalid Key Name");
         } else {
             sendWithShiftState(key, count);
             releasePrefixes();
@@ -269,7 +272,30 @@ size_t Sequence::brace(const std::vector<char32_t>& text, size_t at)
 
 uint16_t Sequence::keyForChar(char32_t c)
 {
-    return c == kInvalidChar ? kNoKey : m_platform.VkKeyScan(c);
+    if (c == kInvalidChar)
+        return kNoKey;
+    const uint16_t key = m_platform.VkKeyScan(c);
+    // A shortcut (Ctrl+C, Alt+F) is matched by applications against the key's US character,
+    // whatever layout is active: a character the layout lacks, sent with Ctrl or Alt, goes
+    // out on its US key.
+    if (key == kNoKey && (m_ctrl || m_alt))
+        return usVkKeyScan(c);
+    return key;
+}
+
+void Sequence::complain(const char* text)
+{
+    // The box waits for the user: meanwhile no modifier of ours may stay down for the rest
+    // of the desktop. The ones still wanted go down again after it.
+    const bool shift = m_shift, ctrl = m_ctrl, alt = m_alt;
+    releasePrefixesAtExit();
+    m_messages.showMessage(kCaption, text);
+    if (shift)
+        pressPrefix(vk::Shift, m_shift);
+    if (ctrl)
+        pressPrefix(vk::Control, m_ctrl);
+    if (alt)
+        pressPrefix(vk::Menu, m_alt);
 }
 
 void Sequence::pressKey(uint8_t key, uint16_t count, Up up)

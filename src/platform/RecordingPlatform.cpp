@@ -27,27 +27,7 @@ std::string hex(uintptr_t value)
 // Shift state in VkKeyScan's high byte.
 constexpr uint16_t S = 0x100;
 
-struct CharKey {
-    char32_t ch;
-    uint16_t key;
-};
-
 // clang-format off
-// The US English layout: printable ASCII and the control characters that have a key.
-constexpr std::array kUsPunctuation = {
-    CharKey{' ',  0x20},
-    CharKey{'!',  S|'1'}, CharKey{'@',  S|'2'}, CharKey{'#',  S|'3'}, CharKey{'$',  S|'4'},
-    CharKey{'%',  S|'5'}, CharKey{'^',  S|'6'}, CharKey{'&',  S|'7'}, CharKey{'*',  S|'8'},
-    CharKey{'(',  S|'9'}, CharKey{')',  S|'0'},
-    CharKey{'-',  0xBD},  CharKey{'_',  S|0xBD}, CharKey{'=',  0xBB}, CharKey{'+',  S|0xBB},
-    CharKey{'[',  0xDB},  CharKey{'{',  S|0xDB}, CharKey{']',  0xDD}, CharKey{'}',  S|0xDD},
-    CharKey{'\\', 0xDC},  CharKey{'|',  S|0xDC}, CharKey{';',  0xBA}, CharKey{':',  S|0xBA},
-    CharKey{'\'', 0xDE},  CharKey{'"',  S|0xDE}, CharKey{',',  0xBC}, CharKey{'<',  S|0xBC},
-    CharKey{'.',  0xBE},  CharKey{'>',  S|0xBE}, CharKey{'/',  0xBF}, CharKey{'?',  S|0xBF},
-    CharKey{'`',  0xC0},  CharKey{'~',  S|0xC0},
-    CharKey{'\b', 0x08},  CharKey{'\t', 0x09},  CharKey{'\r', 0x0D},  CharKey{'\n', 0x20D},
-};
-
 // The Thai Kedmanee layout on the US key positions: for each key its US virtual key, the
 // character it types and the character it types with Shift.
 struct KedmaneeKey {
@@ -106,30 +86,20 @@ constexpr std::array kKedmanee = {
 };
 // clang-format on
 
-// Keys every layout shares: Space and the control characters.
+// Keys every layout shares: Space, the control characters, and the keypad's "*" and digits
+// for a layout that has them nowhere else.
 uint16_t commonKey(char32_t ch)
 {
-    for (const CharKey& row : kUsPunctuation)
-        if (row.ch == ch && (ch == ' ' || ch < 0x20))
-            return row.key;
+    if (ch == ' ' || ch < 0x20)
+        return usVkKeyScan(ch);
+    if (ch == '*')
+        return 0x6A;
+    if (ch >= '0' && ch <= '9')
+        return static_cast<uint16_t>(vk::Numpad0 + (ch - '0'));
     return 0xFFFF;
 }
 
 }  // namespace
-
-uint16_t usVkKeyScan(char32_t ch)
-{
-    if (ch >= 'a' && ch <= 'z')
-        return static_cast<uint16_t>(ch - 'a' + 'A');
-    if (ch >= 'A' && ch <= 'Z')
-        return static_cast<uint16_t>(S | ch);
-    if (ch >= '0' && ch <= '9')
-        return static_cast<uint16_t>(ch);
-    for (const CharKey& row : kUsPunctuation)
-        if (row.ch == ch)
-            return row.key;
-    return 0xFFFF;
-}
 
 uint16_t thaiKedmaneeVkKeyScan(char32_t ch)
 {

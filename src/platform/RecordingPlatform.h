@@ -94,9 +94,8 @@ private:
     std::vector<uint8_t> m_held;
 };
 
-// The key that types ch on the US English and on the Thai Kedmanee layout, in VkKeyScan's
-// form (virtual key low, shift state high); 0xFFFF when that layout has no key for it.
-uint16_t usVkKeyScan(char32_t ch);
+// The key that types ch on the Thai Kedmanee layout, in VkKeyScan's form (virtual key low,
+// shift state high); 0xFFFF when that layout has no key for it. US English: usVkKeyScan.
 uint16_t thaiKedmaneeVkKeyScan(char32_t ch);
 
 // A MessageSink that keeps every box as "caption: text" and answers each question with

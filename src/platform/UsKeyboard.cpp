@@ -101,6 +101,31 @@ const UsKey* find(Pred pred)
     return nullptr;
 }
 
+// Shift state in VkKeyScan's high byte.
+constexpr uint16_t S = 0x100;
+
+struct CharKey {
+    char32_t ch;
+    uint16_t key;
+};
+
+// The US English layout: printable ASCII and the control characters that have a key.
+// clang-format off
+constexpr std::array kUsPunctuation = {
+    CharKey{' ',  0x20},
+    CharKey{'!',  S|'1'}, CharKey{'@',  S|'2'}, CharKey{'#',  S|'3'}, CharKey{'$',  S|'4'},
+    CharKey{'%',  S|'5'}, CharKey{'^',  S|'6'}, CharKey{'&',  S|'7'}, CharKey{'*',  S|'8'},
+    CharKey{'(',  S|'9'}, CharKey{')',  S|'0'},
+    CharKey{'-',  0xBD},  CharKey{'_',  S|0xBD}, CharKey{'=',  0xBB}, CharKey{'+',  S|0xBB},
+    CharKey{'[',  0xDB},  CharKey{'{',  S|0xDB}, CharKey{']',  0xDD}, CharKey{'}',  S|0xDD},
+    CharKey{'\\', 0xDC},  CharKey{'|',  S|0xDC}, CharKey{';',  0xBA}, CharKey{':',  S|0xBA},
+    CharKey{'\'', 0xDE},  CharKey{'"',  S|0xDE}, CharKey{',',  0xBC}, CharKey{'<',  S|0xBC},
+    CharKey{'.',  0xBE},  CharKey{'>',  S|0xBE}, CharKey{'/',  0xBF}, CharKey{'?',  S|0xBF},
+    CharKey{'`',  0xC0},  CharKey{'~',  S|0xC0},
+    CharKey{'\b', 0x08},  CharKey{'\t', 0x09},  CharKey{'\r', 0x0D},  CharKey{'\n', 0x20D},
+};
+// clang-format on
+
 }  // namespace
 
 std::span<const UsKey> usKeyboard()
@@ -146,6 +171,20 @@ unsigned usEvdevToVk(unsigned evdev)
         return 0;
     const UsKey* k = find([evdev](const UsKey& k) { return k.evdev == evdev; });
     return k ? k->vk : 0;
+}
+
+uint16_t usVkKeyScan(char32_t ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        return static_cast<uint16_t>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z')
+        return static_cast<uint16_t>(S | ch);
+    if (ch >= '0' && ch <= '9')
+        return static_cast<uint16_t>(ch);
+    for (const CharKey& row : kUsPunctuation)
+        if (row.ch == ch)
+            return row.key;
+    return 0xFFFF;
 }
 
 }  // namespace dwell

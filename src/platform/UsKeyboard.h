@@ -28,5 +28,9 @@ unsigned usScanToVk(unsigned scan);
 unsigned usVkToEvdev(unsigned vk);
 // The virtual key of the key with this evdev code, 0 when none.
 unsigned usEvdevToVk(unsigned evdev);
+// The key that types ch on the US English layout, in VkKeyScan's form (virtual key low,
+// shift state high: 1 Shift); 0xFFFF when no key types it. Where applications look for a
+// shortcut such as Ctrl+C, whatever layout is active.
+uint16_t usVkKeyScan(char32_t ch);
 
 }  // namespace dwell

@@ -52,7 +52,7 @@ constexpr int kClicksOnly = 10;
 
 class KFullE2E : public ::testing::Test {
 public:
-    KFullE2E() : session("us,th"), tapdeck(session) {}
+    explicit KFullE2E(const std::string& layouts = "us,th") : session(layouts), tapdeck(session) {}
 
     void SetUp() override { typed = session.tempDir() + "/typed.txt"; }
 
@@ -397,6 +397,61 @@ const EndRow kEndRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Ways, KFullEnding, ::testing::ValuesIn(kEndRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dwell::test
+
+namespace dwell::test {
+namespace {
+
+// With the Thai layout active, the editing shortcuts still act in a real application (they
+// go out on their US keys, which applications match shortcuts against) and the keypad's keys
+// type their characters; nothing stays held.
+TEST_F(KFullE2E, UnderThaiCopyAndPasteActInARealApplication)
+{
+    startWithKeyboard(kClicksOnly);
+    const std::string edited = session.tempDir() + "/edited.txt";
+    session.spawn({XSession::binDir() + "/text_client", edited, "hello"});
+    session.focus(session.waitForWindow("text-target"));
+
+    clickKey("BtnChangeFont");
+    clickKey("BtnCopy");
+    expectNothingHeld("after Copy");
+    clickKey("btnEnd");
+    clickKey("BtnPate");
+    XSession::waitUntil("the pasted text in the editor",
+                        [&] { return XSession::readFile(edited) == "hellohello"; });
+    expectNothingHeld("after Paste");
+}
+
+TEST_F(KFullE2E, UnderThaiTheKeypadStarTypesAStar)
+{
+    startWithKeyboard(kClicksOnly);
+    clickKey("BtnChangeFont");
+    clickKey("Btn25");  // FO FAN: Thai is active
+    clickKey("BtnpadMultiply");
+    clickKey("BtnEnter");
+    EXPECT_EQ(typedLine(), "\u0E1F*\n");
+    expectNothingHeld("after the keypad");
+}
+
+// A desktop set up with US English alone: EN/TH adds Thai.
+class KFullUsOnlyE2E : public KFullE2E {
+public:
+    KFullUsOnlyE2E() : KFullE2E("us") {}
+};
+
+TEST_F(KFullUsOnlyE2E, EnThAddsThaiAndAKeyTypesItsThaiCharacter)
+{
+    startWithKeyboard(kClicksOnly);
+    clickKey("Btn25");
+    clickKey("BtnChangeFont");
+    clickKey("Btn25");
+    clickKey("BtnChangeFont");
+    clickKey("Btn25");
+    clickKey("BtnEnter");
+    EXPECT_EQ(typedLine(), "a\u0E1Fa\n");
+}
 
 }  // namespace
 }  // namespace dwell::test

@@ -162,7 +162,7 @@ TEST(ToggleCapsLock, SendsCapsLockEachTimeAndColoursFirst)
     EXPECT_EQ(caps.eventsBefore, (std::vector<size_t>{0, 2}));
 }
 
-TEST(SwitchKeyboardLayout, MovesToTheNextLayoutOnlyFromTheOtherLanguage)
+TEST(SwitchKeyboardLayout, MovesToTheNextLayoutOnlyFromTheOtherLanguageAndAddsAMissingThai)
 {
     struct Row {
         const char* name;
@@ -186,6 +186,7 @@ TEST(SwitchKeyboardLayout, MovesToTheNextLayoutOnlyFromTheOtherLanguage)
         {"OtherLetter", usThai, 0, 'X', {}, 0},
         {"TFromUsGoesToWhateverIsNext", usGermanThai, 0, 'T', next, 1},
         {"ThirdLayoutActive", usGermanThai, 1, 'T', {}, 1},
+        {"TWithUsAloneAddsThai", {"00000409"}, 0, 'T', {next[0], "LoadKeyboardLayout(0000041e,1)"}, 1},
         // clang-format on
     };
     for (const Row& row : rows) {

@@ -97,7 +97,7 @@ const Case kCases[] = {
     // clang-format off
     {"UnknownNameIsReportedAndSkipped", "{NOSUCH}a", Lines{"box:Invalid Key Name"} + A},
     {"EmptyNameIsUnknown", "{}", {"box:Invalid Key Name"}},
-    {"UnknownNameKeepsThePrefixForTheNextKey", "^{NOSUCH}a", CtrlDown + Lines{"box:Invalid Key Name"} + A + CtrlUp},
+    {"UnknownNameKeepsThePrefixForTheNextKeyButNotWhileItsBoxIsOpen", "^{NOSUCH}a", CtrlDown + CtrlUp + Lines{"box:Invalid Key Name"} + CtrlDown + A + CtrlUp},
     {"UnmappableCharacterIsReportedAndSkipped", "a\xff" "b", A + Lines{"box:Invalid KeyName"} + B},
     {"MissingCloseStops", "{ENTER", {"box:No Close"}, false},
     {"MissingCloseStopsAfterWhatWasSent", "a{ENTERa", A + Lines{"box:No Close"}, false},
@@ -113,10 +113,14 @@ const Case kCases[] = {
 
     // Thai Kedmanee.
     {"ThaiCharacterOnItsKey", "\u0E1F\u0E24", A + ShiftDown + A + ShiftUp, true, TH},
-    {"ThaiHasNoLatinLetters", "^c", CtrlDown + Lines{"box:Invalid KeyName"} + CtrlUp, true, TH},
+    {"ThaiHasNoLatinLetters", "c", {"box:Invalid KeyName"}, true, TH},
+    // Applications match shortcuts against the US characters of the keys.
+    {"ShortcutsOfLettersThaiLacksUseTheirUsKeys", "^c%f", CtrlDown + C + CtrlUp + AltDown + tap("0x46,0x21") + AltUp, true, TH},
+    {"ShiftAloneMakesNoShortcutAndHoldsNothingDuringTheBox", "+c",
+     ShiftDown + ShiftUp + Lines{"box:Invalid KeyName"} + ShiftDown + ShiftUp, true, TH},
+    // The keypad is the same in every layout.
     {"SlashStarDotOnThai", "/*.",
-     tap("0x32,0x03") + Lines{"box:Invalid KeyName"} + ShiftDown + tap("0xde,0x28") + ShiftUp, true,
-     TH},
+     tap("0x32,0x03") + tap("0x6a,0x37") + ShiftDown + tap("0xde,0x28") + ShiftUp, true, TH},
 
     // The text ends at its first NUL, as the zero-terminated strings of the panels do.
     {"TextEndsAtNul", std::string("a\0b", 3), A},

@@ -101,7 +101,7 @@ TEST(X11Keyboard, KeysFollowTheActiveGroup)
     EXPECT_EQ(desk.waitForFile(file, "a\u0E1Fa\n"), "a\u0E1Fa\n");
 }
 
-TEST(X11Keyboard, VkKeyScanSearchesOnlyTheActiveGroup)
+TEST(X11Keyboard, VkKeyScanSearchesTheActiveGroupThenTheKeypad)
 {
     struct Row {
         const char* name;
@@ -112,7 +112,8 @@ TEST(X11Keyboard, VkKeyScanSearchesOnlyTheActiveGroup)
         // clang-format off
         {"small c", U'c', 0x0043, 0xFFFF},
         {"capital C needs Shift", U'C', 0x0143, 0xFFFF},
-        {"star is Shift 8", U'*', 0x0138, 0xFFFF},
+        {"star is Shift 8, and the keypad's in Thai", U'*', 0x0138, 0x006A},
+        {"one is the keypad's 1 in Thai", U'1', 0x0031, 0x0061},
         {"slash sits on the 2 key in Thai", U'/', 0x00BF, 0x0032},
         {"full stop is Shift quote in Thai", U'.', 0x00BE, 0x01DE},
         {"Thai FO FAN on the A key", U'\u0E1F', 0xFFFF, 0x0041},
