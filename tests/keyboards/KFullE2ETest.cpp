@@ -282,24 +282,32 @@ struct RecordingUrlHandler {
         fs::permissions(handler, fs::perms::owner_all);
         std::ofstream(data + "/applications/dwell-record.desktop")
             << "[Desktop Entry]\nType=Application\nName=Record\nExec=" << handler
-            << " %u\nMimeType=x-scheme-handler/https;\n";
+            << " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;\n";
         std::ofstream(config + "/mimeapps.list")
-            << "[Default Applications]\nx-scheme-handler/https=dwell-record.desktop\n";
+            << "[Default Applications]\nx-scheme-handler/https=dwell-record.desktop\n"
+               "x-scheme-handler/http=dwell-record.desktop\n";
         env = {{"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}, {"BROWSER", ""}};
     }
     std::string opened;
     std::map<std::string, std::string> env;
 };
 
+// A line without a scheme opens as a web address too.
 TEST_F(KFullE2E, TheWebOpenersGoHandsItsLineToTheDesktopsHandler)
 {
     const RecordingUrlHandler handler(session.tempDir());
-    startWithKeyboard(kClicksOnly, "[www]\n1=https://example.org/dwellpad\n", handler.env);
+    startWithKeyboard(kClicksOnly, "[www]\n1=https://example.org/dwellpad\n2=www.example.org\n",
+                      handler.env);
     clickKey("BtnWWW");
     session.click("Open Website", "Btnw1");
-    EXPECT_TRUE(XSession::waitFor([&] {
-        return XSession::readFile(handler.opened) == "https://example.org/dwellpad\n";
-    })) << XSession::readFile(handler.opened);
+    const std::string first = "https://example.org/dwellpad\n";
+    XSession::waitFor([&] { return XSession::readFile(handler.opened) == first; });
+    // Go hides the panel.
+    clickKey("BtnWWW");
+    session.click("Open Website", "Btnw2");
+    const std::string both = first + "http://www.example.org\n";
+    EXPECT_TRUE(XSession::waitFor([&] { return XSession::readFile(handler.opened) == both; }))
+        << XSession::readFile(handler.opened);
 }
 
 TEST_F(KFullE2E, LinesTypedIntoTheWebOpenerWithTheKeyboardAreSaved)

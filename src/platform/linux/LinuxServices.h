@@ -15,6 +15,11 @@
 
 namespace dwell {
 
+// What ShellExecute hands to the desktop's opener for a text: the text itself when it has a
+// scheme, reads as a path or names an existing file; otherwise the text as a web address
+// ("www.example.org" -> "http://www.example.org").
+std::string documentOrAddress(const std::string& text);
+
 class LinuxServices {
 public:
     // --- Programs and documents (Processes.cpp) ------------------------------------------
@@ -22,7 +27,7 @@ public:
     // starts the program without one. 33 on success; 2 (not found), 3 (path not found) or
     // 11 (bad format) otherwise.
     unsigned WinExec(const std::string& cmdLine, int showCmd);
-    // xdg-open with the text as its one operand.
+    // xdg-open with the text as its one operand (as documentOrAddress gives it).
     bool ShellExecute(const std::string& file, int showCmd);
 
     // --- The sound server's default sink (Audio.cpp) -------------------------------------

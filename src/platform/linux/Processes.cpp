@@ -5,14 +5,19 @@
 
 #include "CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <spawn.h>
+#include <string_view>
 
 extern char** environ;
 
 namespace dwell {
 namespace {
+
+using uchar = unsigned char;
 
 // WinExec's answers.
 constexpr unsigned kStarted = 33;
@@ -20,7 +25,34 @@ constexpr unsigned kFileNotFound = 2;
 constexpr unsigned kPathNotFound = 3;
 constexpr unsigned kBadFormat = 11;
 
+// Whether the text begins with a URI scheme ("https:", "mailto:"). A name followed by a
+// port ("localhost:8080") is a host, not a scheme.
+bool hasScheme(std::string_view text)
+{
+    const size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos || !std::isalpha(uchar(text[0])))
+        return false;
+    for (char c : text.substr(0, colon))
+        if (!std::isalnum(uchar(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    return !(colon + 1 < text.size() && std::isdigit(uchar(text[colon + 1])));
+}
+
 }  // namespace
+
+std::string documentOrAddress(const std::string& text)
+{
+    // xdg-open takes a text without a scheme for a file, and a missing file ends it without a
+    // word: "www.example.org" would open nothing. What names no file and does not read as a
+    // path is a web address, as a browser's address bar has it.
+    if (hasScheme(text) || text.empty() || text.front() == '/' || text.front() == '.'
+        || text.front() == '~')
+        return text;
+    std::error_code ec;
+    if (std::filesystem::exists(text, ec))
+        return text;
+    return "http://" + text;
+}
 
 unsigned LinuxServices::WinExec(const std::string& cmdLine, int)
 {
@@ -72,7 +104,8 @@ bool LinuxServices::ShellExecute(const std::string& file, int)
     // xdg-open reads an argument that begins with "-" as one of its options and takes no
     // "--". No address or absolute path begins with "-", so such a text can only name a
     // file in the current folder: "./" says so and keeps it an operand.
-    const std::string operand = file.starts_with('-') ? "./" + file : file;
+    const std::string target = documentOrAddress(file);
+    const std::string operand = target.starts_with('-') ? "./" + target : target;
     return spawnDetached({"xdg-open", operand}) == 0;
 }
 

@@ -271,5 +271,49 @@ TEST(LinuxProcesses, ShellExecuteOpensATextStartingWithADashAsAFileNotAnOption)
     }
 }
 
+TEST(LinuxProcesses, ATextWithoutASchemeThatNamesNoFileIsAWebAddress)
+{
+    struct Row {
+        const char* text;
+        const char* opened;
+    };
+    const Row rows[] = {
+        // clang-format off
+        {"www.example.org",            "http://www.example.org"},
+        {"example.org/a?b=1",          "http://example.org/a?b=1"},
+        {"localhost:8080",             "http://localhost:8080"},
+        {"-dash.example",              "http://-dash.example"},
+        {"https://example.org",        "https://example.org"},
+        {"mailto:someone@example.org", "mailto:someone@example.org"},
+        {"file:///etc/hostname",       "file:///etc/hostname"},
+        {"/no/such/file",              "/no/such/file"},
+        {"./no-such-file",             "./no-such-file"},
+        {"~/notes.txt",                "~/notes.txt"},
+        {"notes.txt",                  "notes.txt"},  // exists in the test's folder
+        // clang-format on
+    };
+    Sandbox sandbox;
+    const std::string dir = sandbox.dir() + "/docs";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/notes.txt") << "plain text\n";
+    const ScopedCurrentDir inDir(dir);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(documentOrAddress(row.text), row.opened);
+    }
+}
+
+// The address reaches the desktop's web handler, not its file opener.
+TEST(LinuxProcesses, ShellExecuteOpensASchemeLessAddressWithTheWebHandler)
+{
+    Sandbox sandbox;
+    LinuxServices services;
+    const DefaultHandler handler(sandbox, "x-scheme-handler/http");
+
+    EXPECT_TRUE(services.ShellExecute("www.example.org", SW_HIDE));
+
+    EXPECT_EQ(handler.waitForOpened(), "http://www.example.org");
+}
+
 }  // namespace
 }  // namespace dwell::test
