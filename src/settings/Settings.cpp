@@ -5,11 +5,14 @@
 #include "settings/SettingsLocation.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -160,6 +163,51 @@ bool replaceFile(const std::string& target, std::string_view contents)
     return true;
 }
 
+// Writes contents over the file in place, for a file whose folder takes no new file (no
+// temporary can be made next to it). Not atomic: a reader may meet a half-written file, which
+// the lock held around the write keeps from every writer.
+bool overwriteFile(int fd, std::string_view contents)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, contents)
+           && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// Takes the exclusive lock, waiting at most kLockWait for another writer to let it go: a
+// program that holds it longer is stuck, and a panel must not hang with it.
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+bool lockWithin(int fd)
+{
+    const auto end = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Temporary files that a writer left when it died mid-write ("setting.ini.tmp-<pid>-<n>").
+// Called under the lock, when no live writer has one; a file whose process still runs is
+// kept all the same, in case it writes without our lock.
+void removeStaleTemporaries(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(target).filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(target), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
+}
+
 }  // namespace
 
 std::string Settings::defaultPath()
@@ -199,20 +247,29 @@ void Settings::writeString(const std::string& section, const std::string& key,
 
     const std::string target = writeTarget(m_path);
 
+    // A folder that takes no new file, holding a file made writable for us: the file is
+    // written in place, under the lock file when there is one, else under a lock on itself.
+    if (::access(folderOf(target).c_str(), W_OK) != 0 && ::access(target.c_str(), W_OK) == 0) {
+        Fd file(openRetrying(target.c_str(), O_RDWR));
+        Fd existingLock(openRetrying((target + ".lock").c_str(), O_RDWR));
+        const int lockFd = existingLock.valid() ? existingLock.get() : file.get();
+        std::string contents;
+        if (!file.valid() || !lockWithin(lockFd)
+            || readFile(target, contents) == ReadState::Unreadable
+            || !overwriteFile(file.get(), initext::writeValue(contents, section, key, value)))
+            throw refused();
+        return;
+    }
+
     // The lock lives in a file of its own: the settings file is replaced at every write, and
     // a lock on a replaced file would no longer exclude a process that opened the new one.
     // The read, the edit and the replacement all happen under the lock, so two programs
     // writing at once each see the other's change.
     Fd lock(openRetrying((target + ".lock").c_str(), O_RDWR | O_CREAT, 0666));
-    if (!lock.valid())
-        throw refused();
-    int locked;
-    do {
-        locked = ::flock(lock.get(), LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0)
+    if (!lock.valid() || !lockWithin(lock.get()))
         throw refused();
 
+    removeStaleTemporaries(target);
     std::string contents;
     if (readFile(target, contents) == ReadState::Unreadable)
         throw refused();

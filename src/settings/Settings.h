@@ -8,8 +8,10 @@
 // is, and a write creates the section and the key when they are missing.
 //
 // Writes are atomic (a temporary file in the same folder, then a rename) and serialised
-// between processes by an advisory lock on "setting.ini.lock". A refused write throws
-// AppError("Unable to write to <full path>").
+// between processes by an advisory lock on "setting.ini.lock", waited for at most two
+// seconds; a temporary left by a writer that died is removed at the next write. A writable
+// file in a folder that takes no new file is written in place, under the lock. A refused
+// write throws AppError("Unable to write to <full path>").
 
 #include <string>
 

@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,6 +205,84 @@ TEST(Settings, DefaultPathIsNextToTheExecutable)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(Settings::defaultPath(), (exe.parent_path() / "setting.ini").string());
+}
+
+// Runs body as a user without privileges (nobody), in a child process when the test runs as
+// root, whom no permission bit stops. True when body returned true.
+bool asUnprivilegedUser(const std::function<bool()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = false;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                ok = body();
+            } catch (...) {
+            }
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsFile, AWritableFileInAFolderThatTakesNoNewFileIsStillWritten)
+{
+    put("[Keyboard]\nDelay Click=5\n");
+    // The folder is open to the user for reading only; the file is theirs to write.
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
+    const bool written = asUnprivilegedUser([this] {
+        Settings(m_path).writeInteger("Keyboard", "Delay Click", 7);
+        Settings(m_path).writeString("www", "1", "https://example.org");
+        return true;
+    });
+    ::chmod(m_folder.c_str(), 0700);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(contents(), "[Keyboard]\nDelay Click=7\n[www]\n1=https://example.org\n");
+    EXPECT_EQ(folderListing(), std::set<std::string>{"setting.ini"});
+}
+
+TEST_F(SettingsFile, AWriterThatHoldsTheLockTooLongMakesTheWriteFailNotHang)
+{
+    put("[Keyboard]\nDelay Click=5\n");
+    // Another program holds the lock and does not let go (flock locks belong to the open
+    // file, so a second open in this process stands for it).
+    const int other = ::open((m_path + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    try {
+        Settings(m_path).writeInteger("Keyboard", "Delay Click", 7);
+        ADD_FAILURE() << "the write succeeded under another writer's lock";
+    } catch (const dwell::AppError& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + m_path).c_str());
+    }
+    ::close(other);
+    EXPECT_EQ(contents(), "[Keyboard]\nDelay Click=5\n");
+    Settings(m_path).writeInteger("Keyboard", "Delay Click", 7);
+    EXPECT_EQ(contents(), "[Keyboard]\nDelay Click=7\n");
+}
+
+TEST_F(SettingsFile, ATemporaryLeftByAWriterThatDiedIsRemovedAtTheNextWrite)
+{
+    // A process that has ended: its number names no process now.
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string stale = m_path + ".tmp-" + std::to_string(dead) + "-123";
+    const std::string live = m_path + ".tmp-" + std::to_string(::getpid()) + "-456";
+    std::ofstream(stale) << "[Keyboard]\nDel";
+    std::ofstream(live) << "a writer still at work";
+
+    Settings(m_path).writeInteger("Keyboard", "Delay Click", 7);
+
+    EXPECT_EQ(folderListing(), (std::set<std::string>{"setting.ini", "setting.ini.lock",
+                                                      fs::path(live).filename()}));
 }
 
 }  // namespace
