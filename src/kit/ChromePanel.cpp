@@ -22,6 +22,8 @@ Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
     case ChromePanel::WindowKind::AppNoFocus:
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                | Qt::WindowDoesNotAcceptFocus;
+    case ChromePanel::WindowKind::ToolOrdinary:
+        return Qt::FramelessWindowHint | Qt::Tool;
     case ChromePanel::WindowKind::Ordinary:
         break;
     }

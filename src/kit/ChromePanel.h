@@ -25,10 +25,11 @@ class ChromePanel : public QWidget {
 public:
     // ToolNoFocus: frameless, on top, no taskbar entry, never takes the keyboard focus (the
     // keyboards, the launcher, the mouse panel). TakesFocus: the same but accepts the focus
-    // (panels with text fields). Ordinary: a frameless normal window (the credits).
+    // (panels with text fields). Ordinary: a frameless normal window. ToolOrdinary: frameless
+    // at the ordinary level (not on top), no taskbar entry, takes the focus (the credits).
     // AppNoFocus: a program's only window, with a taskbar entry, on top and never taking
     // the focus (the mouse panel).
-    enum class WindowKind { ToolNoFocus, TakesFocus, Ordinary, AppNoFocus };
+    enum class WindowKind { ToolNoFocus, TakesFocus, Ordinary, AppNoFocus, ToolOrdinary };
 
     ChromePanel(const PanelContext& context, const QString& title, QSize clientSize,
                 TColor formColor, WindowKind kind, QWidget* parent = nullptr);

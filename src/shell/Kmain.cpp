@@ -56,9 +56,10 @@ QString captionText(const char* caption)
 class WindowSystemNews : public QAbstractNativeEventFilter {
 public:
     explicit WindowSystemNews(std::function<void()> onEvent) : m_onEvent(std::move(onEvent)) {}
-    bool nativeEventFilter(const QByteArray&, void*, qintptr*) override
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        m_onEvent();
+        if (RaisePacer::mayHaveChangedStacking(eventType.toStdString(), message))
+            m_onEvent();
         return false;
     }
 
@@ -137,8 +138,8 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
     m_trayIcon = new NotifyIcon(pictures::trayIcon(), QStringLiteral("Dwellpad"), this);
     connect(m_trayIcon, &NotifyIcon::doubleClicked, this, &TFormKMain::TrayIconDoubleClick);
 
-    // Every event of the window system is news for the stay-on-top timer; it is only
-    // counted, never looked into.
+    // An event of the window system that may have changed the stacking is news for the
+    // stay-on-top timer; only its type is looked at.
     m_clock.start();
     m_windowSystemNews = std::make_unique<WindowSystemNews>([this] {
         if (m_raisePacer.windowSystemEvent(m_clock.elapsed()))
@@ -176,13 +177,20 @@ void TFormKMain::watch(QWidget* panel)
 
 bool TFormKMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // The panel last shown or activated is the one TimerTop keeps in front.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
-            if (m_lastActive != w) {
-                m_lastActive = w;
-                hurryTimerTop();
-            }
+    // The panel last shown or activated is the one TimerTop keeps in front; once it is
+    // hidden, the launcher is, as it is the one panel always showing.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->isWindow()) {
+        QWidget* next = m_lastActive;
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+            next = w;
+        else if (event->type() == QEvent::Hide && w == m_lastActive)
+            next = this;
+        if (next != m_lastActive) {
+            m_lastActive = next;
+            hurryTimerTop();
+        }
+    }
     return DwellPanel::eventFilter(watched, event);
 }
 

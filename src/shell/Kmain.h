@@ -59,7 +59,8 @@ public:
     void TrayIconDoubleClick();
     QTimer* timerTop() const { return m_timerTop; }
     NotifyIcon* trayIcon() const { return m_trayIcon; }
-    // The panel TimerTop raises: the one last shown or activated.
+    // The panel TimerTop and the tray icon's double click raise: the one last shown or
+    // activated, or the launcher once that one has been hidden.
     QWidget* lastActivePanel() const { return m_lastActive; }
 
     // Starts one more clickdeck: the copy next to this program when there is one, else

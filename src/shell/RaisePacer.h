@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace dwell {
 
@@ -23,8 +24,17 @@ public:
     static constexpr int64_t kEchoMs = 50;
     static constexpr int64_t kForcedRaiseMs = 1000;
 
-    // The window system reported something at nowMs (any event at all). Returns whether it
-    // is news, so that the next tick should come soon.
+    // Whether an event of the window system, of the native type eventType ("xcb_generic_event_t"
+    // on X11), may mean that another window now lies above a panel. On X11 only the events
+    // that report a window shown, hidden, moved, restacked or focused, and property changes
+    // (the window manager's stacking list on the root window) can; the pointer's motion and
+    // crossings, button presses, exposures and the extensions' events cannot, and a pointer
+    // sweeping a panel sends dozens of those a second. Of other window systems every event
+    // counts.
+    static bool mayHaveChangedStacking(std::string_view eventType, const void* event);
+
+    // The window system reported something that may have changed the stacking at nowMs.
+    // Returns whether it is news, so that the next tick should come soon.
     bool windowSystemEvent(int64_t nowMs);
     // One tick of the timer, target being the panel to keep in front. Returns whether to
     // raise it now; a true answer counts as a raise sent at nowMs.

@@ -20,7 +20,7 @@ const char* const kCredits =
 
 TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
     : ChromePanel(context, QStringLiteral("About"), kClientSize, color::clBackground,
-                  WindowKind::Ordinary, parent),
+                  WindowKind::ToolOrdinary, parent),
       m_label(new FadingLabel(this))
 {
     move(kPosition);

@@ -1,5 +1,6 @@
 #pragma once
-// TFormAbout, the credits panel: an ordinary (not stay-on-top) window with a fading text
+// TFormAbout, the credits panel: a window at the ordinary level (not stay-on-top) and, like
+// every panel of the program, without a taskbar entry of its own, with a fading text
 // and one "close" button that works by click only: it has no delay click, so a show reads
 // nothing from the settings file.
 

@@ -385,6 +385,7 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
         {"TakesFocus", DwellPanel::WindowKind::TakesFocus, true, true, true},
         {"Ordinary", DwellPanel::WindowKind::Ordinary, false, true, false},
         {"AppNoFocus", DwellPanel::WindowKind::AppNoFocus, true, false, false},
+        {"ToolOrdinary", DwellPanel::WindowKind::ToolOrdinary, false, true, true},
         // clang-format on
     };
     for (const auto& row : rows) {

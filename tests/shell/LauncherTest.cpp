@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace dwell {
 namespace {
@@ -309,6 +310,38 @@ TEST_F(LauncherTest, TimerTopKeepsTheLastShownPanelInFront)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(LauncherTest, TimerTopFallsBackToTheLauncherWhenTheLastShownPanelIsHidden)
+{
+    const struct {
+        const char* name;
+        const char* opener;
+        std::function<void()> hide;
+    } rows[] = {
+        {"KeyboardClosed", "BtnKNumpad", [this] { panels->KNumPad->close(); }},
+        {"CreditsClosedByTheirButton", "BtnAbout",
+         [this] { emit panels->About->button("BtnAbout")->clicked(); }},
+        {"WebOpenerHidden", "BtnKopenWeb", [this] { panels->WWW->hide(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emit button(row.opener)->clicked();
+        ASSERT_NE(main->lastActivePanel(), main);
+        row.hide();
+        EXPECT_EQ(main->lastActivePanel(), main);
+        // The tray icon's double click brings the launcher forward too.
+        main->TrayIconDoubleClick();
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+TEST_F(LauncherTest, AnotherPanelHiddenLeavesTheLastShownOneInFront)
+{
+    emit button("BtnKopenWeb")->clicked();
+    emit button("BtnKNumpad")->clicked();
+    panels->WWW->hide();
+    EXPECT_EQ(main->lastActivePanel(), panels->KNumPad.get());
+}
+
 TEST_F(LauncherTest, TimerTopSleepsWhileNothingChangesAndWakesForANewPanel)
 {
     main->TimerTopTimer();  // raises the launcher; nothing more to raise for a second
@@ -328,6 +361,9 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
     EXPECT_EQ(about->formColor(), color::clBackground);
     EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // No panel of the program has a taskbar entry of its own: a tool window has none.
+    EXPECT_EQ(about->windowType(), Qt::Tool);
+    EXPECT_EQ(about->windowKind(), ChromePanel::WindowKind::ToolOrdinary);
 
     // No delay click: the credits are a plain panel, whose show reads nothing from the
     // settings file and whose button has no hover behaviour.
@@ -344,6 +380,20 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
         emit close->clicked();
         EXPECT_FALSE(about->isVisible());
         EXPECT_FALSE(about->fadingLabel()->isFading());
+    }
+}
+
+TEST_F(LauncherTest, NoPanelHasATaskbarEntryOfItsOwn)
+{
+    // The program shows itself in the notification area only; a tool window has no entry.
+    for (const QWidget* p :
+         {static_cast<QWidget*>(main), static_cast<QWidget*>(panels->KFull.get()),
+          static_cast<QWidget*>(panels->KNumPad.get()), static_cast<QWidget*>(panels->KType.get()),
+          static_cast<QWidget*>(panels->Kfunction.get()), static_cast<QWidget*>(panels->WWW.get()),
+          static_cast<QWidget*>(panels->OpenApp.get()),
+          static_cast<QWidget*>(panels->About.get())}) {
+        SCOPED_TRACE(p->windowTitle().toStdString());
+        EXPECT_EQ(p->windowType(), Qt::Tool);
     }
 }
 

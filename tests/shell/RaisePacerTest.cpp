@@ -85,6 +85,40 @@ TEST(RaisePacer, TheTimerSleepsUntilTheNextRaiseOrTheNextNews)
     EXPECT_EQ(pacer.nextTickInMs(400), 100);
 }
 
+TEST(RaisePacer, OnlyEventsThatMayRestackWindowsAreNewsOnX11)
+{
+    // An X event as Qt hands it over: its first byte is its type (high bit: sent by a client).
+    const struct {
+        const char* name;
+        unsigned char type;
+        bool news;
+    } rows[] = {
+        // clang-format off
+        {"MotionNotify",              6,         false},
+        {"XInput2PointerMotion",      35,        false},  // GenericEvent: XI2 motion, crossings
+        {"EnterNotify",               7,         false},
+        {"ButtonPress",               4,         false},
+        {"Expose",                    12,        false},
+        {"ClientMessage",             33,        false},
+        {"ShmCompletion",             65,        false},  // an extension's event
+        {"MapNotify",                 19,        true},
+        {"UnmapNotify",               18,        true},
+        {"ConfigureNotify",           22,        true},
+        {"SyntheticConfigureNotify",  22 | 0x80, true},   // from the window manager
+        {"PropertyNotify",            28,        true},   // the root window's stacking list
+        {"VisibilityNotify",          15,        true},
+        {"FocusOut",                  10,        true},
+        // clang-format on
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        unsigned char event[32] = {row.type};
+        EXPECT_EQ(RaisePacer::mayHaveChangedStacking("xcb_generic_event_t", event), row.news);
+    }
+    const unsigned char other[32] = {6};
+    EXPECT_TRUE(RaisePacer::mayHaveChangedStacking("windows_generic_MSG", other));
+}
+
 INSTANTIATE_TEST_SUITE_P(Pacer, RaisePacerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PacerCase>& info) {
                              return std::string(info.param.name);

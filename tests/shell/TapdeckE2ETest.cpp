@@ -39,6 +39,32 @@ TEST_F(TapdeckE2E, StartsWithoutASettingsFileAndShowsTheLauncherAtItsPlace)
     EXPECT_FALSE(session.findWindow("FormKNumPad"));
 }
 
+TEST_F(TapdeckE2E, AClickOnTheLauncherTheMomentItIsMappedIsNotLost)
+{
+    // Not tapdeck.start(): that waits for the first paint, and the click must come sooner.
+    session.spawn({tapdeck.program()});
+    session.waitForWindow("Main");
+    session.click("Main", "BtnKFull");
+    session.waitForWindow("FormKeyFull");
+}
+
+TEST_F(TapdeckE2E, NoPanelHasATaskbarEntry)
+{
+    tapdeck.start();
+    session.click("Main", "BtnAbout");
+    session.click("Main", "BtnKNumpad");
+    for (const char* title : {"Main", "About", "FormKNumPad"}) {
+        SCOPED_TRACE(title);
+        const std::string id = std::to_string(session.waitForWindow(title));
+        // What a taskbar reads: the window's type and state (EWMH).
+        const std::string type = session.run({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE"});
+        const std::string state = session.run({"xprop", "-id", id, "_NET_WM_STATE"});
+        const bool skipped = type.find("_NET_WM_WINDOW_TYPE_UTILITY") != std::string::npos
+                             || state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        EXPECT_TRUE(skipped) << type << state;
+    }
+}
+
 // Resting on a launcher button opens its keyboard, and the focus stays where the user typed.
 struct RestRow {
     const char* name;
