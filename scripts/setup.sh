@@ -14,6 +14,10 @@ packages=(
   # the private desktop of the end-to-end tests and of the first run
   xvfb xauth openbox xterm x11-utils x11-xkb-utils xkb-data xdotool imagemagick
   pulseaudio pulseaudio-utils dbus python3 python3-dbusmock xdg-utils procps
+  # Wayland: the client library and its scanner for the build; headless compositors (sway,
+  # KWin), XWayland and a terminal for the Wayland end-to-end tests
+  libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
+  sway foot xwayland kwin-wayland
   # the Debian package, its icons and its checks
   dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils
   # fonts: a sans-serif face and a Thai face for the captions and key pictures

@@ -1,8 +1,10 @@
 #include "kit/AppStart.h"
 
+#include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
 #include "kit/QtMessageSink.h"
 #include "platform/Platform.h"
+#include "platform/wayland/WaylandPlatform.h"
 #include "platform/x11/X11Platform.h"
 
 #include <QApplication>
@@ -53,7 +55,16 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
         std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kStartFailed);
     }
     std::string error;
-    m_platform = createX11Platform(error);
+    // Inside a Wayland session keys go through the compositor (XTest would reach X11 programs
+    // only), and the panels stay X11 windows under XWayland.
+    if (isWaylandSession()) {
+        WaylandStart wayland = createWaylandPlatform(error);
+        m_platform = std::move(wayland.platform);
+        ChromePanel::setBypassWindowManager(wayland.panelsBypassWindowManager);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        m_platform = createX11Platform(error);
+    }
     if (!m_platform) {
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return;

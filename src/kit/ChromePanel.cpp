@@ -11,8 +11,16 @@ namespace dwell {
 
 namespace {
 
+bool g_bypassWindowManager = false;
+
 Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
 {
+    // A utility window: the compositor gives it no focus even when clicked.
+    if (g_bypassWindowManager
+        && (kind == ChromePanel::WindowKind::ToolNoFocus
+            || kind == ChromePanel::WindowKind::AppNoFocus))
+        return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+               | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
     switch (kind) {
     case ChromePanel::WindowKind::ToolNoFocus:
         return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
@@ -55,6 +63,11 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
 }
 
 ChromePanel::~ChromePanel() = default;
+
+void ChromePanel::setBypassWindowManager(bool on)
+{
+    g_bypassWindowManager = on;
+}
 
 void ChromePanel::setClientSize(QSize size)
 {
@@ -106,6 +119,12 @@ void ChromePanel::mouseMoveEvent(QMouseEvent* event)
         return;
     if ((event->globalPosition().toPoint() - *m_pressPoint).manhattanLength() < kDragDistance)
         return;
+    if (windowFlags() & Qt::X11BypassWindowManagerHint) {
+        // No window manager moves a panel that bypasses it: it follows the pointer itself.
+        move(pos() + event->globalPosition().toPoint() - *m_pressPoint);
+        m_pressPoint = event->globalPosition().toPoint();
+        return;
+    }
     m_pressPoint.reset();
     if (QWindow* w = windowHandle())
         w->startSystemMove();

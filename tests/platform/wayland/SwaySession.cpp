@@ -1,0 +1,319 @@
+#include "SwaySession.h"
+
+#include "support/Spawn.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The user that runs the session when the test runs as root: it exists on every Debian
+// system, and sway refuses root.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+void stopGroup(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(-pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(20ms);
+    }
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+std::string SwaySession::missingPackages()
+{
+    std::string missing;
+    for (const auto& [program, package] :
+         std::vector<std::pair<std::string, std::string>>{{"sway", "sway"},
+                                                          {"swaymsg", "sway"},
+                                                          {"foot", "foot"},
+                                                          {"Xwayland", "xwayland"},
+                                                          {"xwininfo", "x11-utils"},
+                                                          {"setpriv", "util-linux"}})
+        if (!onPath(program) && missing.find(package) == std::string::npos)
+            missing += (missing.empty() ? "" : ", ") + package;
+    return missing;
+}
+
+SwaySession::SwaySession()
+{
+    m_dropPrivileges = ::geteuid() == 0;
+    char pattern[] = "/tmp/dwell-sway.XXXXXX";
+    if (!::mkdtemp(pattern))
+        throw std::runtime_error("cannot make the session's folder");
+    m_dir = pattern;
+    m_runtimeDir = m_dir + "/run";
+    ::chmod(m_dir.c_str(), 0755);
+    ::mkdir(m_runtimeDir.c_str(), 0700);
+    std::ofstream(m_dir + "/sway.conf")
+        << "output HEADLESS-1 resolution 1280x800 position 0 0\n"
+        // The X display of XWayland, for the test to read.
+        << "exec sh -c 'echo \"$DISPLAY\" > " << m_dir << "/display'\n";
+    if (m_dropPrivileges) {
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+            if (::chown(entry.path().c_str(), kNobody, kNogroup) != 0)
+                throw std::runtime_error("cannot give the session's folder to nobody");
+        if (::chown(m_dir.c_str(), kNobody, kNogroup) != 0)
+            throw std::runtime_error("cannot give the session's folder to nobody");
+    }
+    std::vector<std::string> sway = {"sway", "-c", m_dir + "/sway.conf"};
+    std::vector<std::string> argv = asUser(sway, {{"WLR_BACKENDS", "headless"},
+                                                  {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                                                  {"WLR_RENDERER", "pixman"}});
+    // The compositor has no socket names yet: take them out of its environment.
+    argv.erase(std::remove_if(argv.begin(), argv.end(),
+                              [](const std::string& a) {
+                                  return a.starts_with("WAYLAND_DISPLAY=")
+                                         || a.starts_with("DISPLAY=");
+                              }),
+               argv.end());
+    const int log = ::open((m_dir + "/sway.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    m_sway = spawnGroup(argv, {}, log);
+    ::close(log);
+    try {
+        waitUntil("sway's sockets and its XWayland display", [&] {
+            m_ipcSocket.clear();
+            for (const auto& entry : fs::directory_iterator(m_runtimeDir))
+                if (entry.path().filename().string().starts_with("sway-ipc."))
+                    m_ipcSocket = entry.path();
+            m_xDisplay = readFile(m_dir + "/display");
+            while (!m_xDisplay.empty() && m_xDisplay.back() == '\n')
+                m_xDisplay.pop_back();
+            return !m_ipcSocket.empty() && !waylandSocket().empty() && !m_xDisplay.empty();
+        });
+    } catch (...) {
+        stopGroup(m_sway);
+        throw;
+    }
+}
+
+SwaySession::~SwaySession()
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        stopGroup(*it);
+    stopGroup(m_sway);
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+std::string SwaySession::waylandSocket() const
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_runtimeDir, ec)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("wayland-") && !name.ends_with(".lock"))
+            return entry.path();
+    }
+    return {};
+}
+
+std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv,
+                                             const std::map<std::string, std::string>& env) const
+{
+    std::vector<std::string> out;
+    if (m_dropPrivileges)
+        out = {"setpriv", "--reuid=" + std::to_string(kNobody),
+               "--regid=" + std::to_string(kNogroup), "--clear-groups"};
+    std::map<std::string, std::string> vars = {
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"HOME", m_dir},
+        {"LANG", "C.UTF-8"},
+        {"XDG_RUNTIME_DIR", m_runtimeDir},
+        {"XDG_SESSION_TYPE", "wayland"},
+        {"WAYLAND_DISPLAY", fs::path(waylandSocket()).filename()},
+        {"DISPLAY", m_xDisplay},
+        // Programs started here find no session bus: nothing autolaunches one that would
+        // outlive the test.
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/no-bus"},
+    };
+    for (const auto& [name, value] : env)
+        vars[name] = value;
+    out.insert(out.end(), {"env", "-i"});
+    for (const auto& [name, value] : vars)
+        out.push_back(name + "=" + value);
+    out.insert(out.end(), argv.begin(), argv.end());
+    return out;
+}
+
+pid_t SwaySession::spawn(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env)
+{
+    const pid_t pid = spawnGroup(asUser(argv, env), {});
+    m_children.push_back(pid);
+    return pid;
+}
+
+void SwaySession::kill(pid_t pid)
+{
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::erase(m_children, pid);
+}
+
+std::string SwaySession::runCommand(const std::vector<std::string>& argv)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    pid_t pid;
+    try {
+        pid = spawnGroup(argv, {}, fds[1]);
+    } catch (...) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw;
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return out;
+}
+
+std::string SwaySession::run(const std::vector<std::string>& argv)
+{
+    return runCommand(asUser(argv, {}));
+}
+
+std::string SwaySession::swaymsg(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {"swaymsg", "-s", m_ipcSocket};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runCommand(argv);
+}
+
+std::string SwaySession::focusedAppId()
+{
+    // In each window's node of sway's tree "focused" comes before "app_id", with only its
+    // rectangles (one level of braces) between them.
+    const std::string tree = swaymsg({"-t", "get_tree"});
+    static const std::regex focused(
+        R"re("focused": true,(?:[^{}\[\]]|\{[^{}]*\}|\[\s*\])*?"app_id": "([^"]*)")re");
+    std::smatch m;
+    return std::regex_search(tree, m, focused) ? m[1].str() : std::string();
+}
+
+pid_t SwaySession::startFoot(const std::string& appId, const std::string& command)
+{
+    const pid_t pid = spawn({"foot", "--app-id", appId, "--title", appId, "sh", "-c", command});
+    waitUntil("foot " + appId + " to have the focus", [&] { return focusedAppId() == appId; });
+    return pid;
+}
+
+void SwaySession::focus(const std::string& appId)
+{
+    swaymsg({"[app_id=\"" + appId + "\"]", "focus"});
+    waitUntil(appId + " to have the focus", [&] { return focusedAppId() == appId; });
+}
+
+std::vector<int> SwaySession::virtualKeyboardLayouts()
+{
+    const std::string inputs = swaymsg({"-t", "get_inputs"});
+    static const std::regex keyboard(
+        R"re("identifier": "[^"]*virtual_keyboard"[^{}]*?"xkb_active_layout_index": (\d+))re");
+    std::vector<int> out;
+    for (auto it = std::sregex_iterator(inputs.begin(), inputs.end(), keyboard);
+         it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1]));
+    return out;
+}
+
+int SwaySession::virtualKeyboards()
+{
+    return static_cast<int>(virtualKeyboardLayouts().size());
+}
+
+void SwaySession::movePointer(int x, int y)
+{
+    swaymsg({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)});
+}
+
+void SwaySession::click(int x, int y)
+{
+    movePointer(x, y);
+    swaymsg({"seat", "seat0", "cursor", "press", "button1"});
+    swaymsg({"seat", "seat0", "cursor", "release", "button1"});
+}
+
+ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
+{
+    ScreenRect rect;
+    waitUntil(
+        "the X window \"" + name + "\" on screen",
+        [&] {
+            const std::string info = run({"xwininfo", "-name", name});
+            if (info.find("Map State: IsViewable") == std::string::npos)
+                return false;
+            auto field = [&](const std::string& label) {
+                const size_t at = info.find(label);
+                return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
+            };
+            rect = {field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                    field("Width:"), field("Height:")};
+            return rect.width > 1;
+        },
+        timeout);
+    return rect;
+}
+
+void SwaySession::waitUntil(const std::string& what, const std::function<bool()>& pred,
+                            std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            throw std::runtime_error("timed out after " + std::to_string(timeout.count() / 1000)
+                                     + " s waiting for " + what);
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::string SwaySession::readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace dwell::test

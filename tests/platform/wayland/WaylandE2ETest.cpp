@@ -1,0 +1,297 @@
+// The Wayland Platform and the programs on a private headless sway: a foot terminal running
+// `cat` into a file (what arrives lands in the file), tapdeck and clickdeck on XWayland, and
+// the seat's cursor moved and clicked through sway's own commands, as a hand would.
+//
+// One virtual keyboard of the test's own lives through each test: a headless seat has no
+// keyboard of its own, and a key sent right after a seat gains one can reach no client.
+
+#include "SwaySession.h"
+
+#include "clickdeck/KmouseLayout.h"
+#include "platform/wayland/WaylandPlatform.h"
+#include "support/PanelGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WaylandE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = SwaySession::missingPackages();
+        if (!missing.empty())
+            GTEST_SKIP() << "no headless Wayland compositor to test on: install " << missing
+                         << " (scripts/setup.sh does)";
+        session = std::make_unique<SwaySession>();
+        typed = session->dir() + "/typed.txt";
+        std::string error;
+        WaylandStart started = createWaylandPlatform(error, session->waylandSocket());
+        ASSERT_TRUE(started.platform) << error;
+        EXPECT_TRUE(started.panelsBypassWindowManager) << "sway is a wlroots compositor";
+        keeper = std::move(started.platform);
+    }
+
+    // A terminal that writes what it receives, byte for byte, into typed.
+    void startTerminal(const std::string& appId = "target")
+    {
+        session->startFoot(appId, "stty -icanon -echo; exec cat > " + typed);
+    }
+
+    // Types text with the keeper's keyboard: each character's key, Shift as its state says.
+    void type(Platform& platform, const std::u32string& text)
+    {
+        for (char32_t c : text) {
+            const uint16_t key = platform.VkKeyScan(c);
+            ASSERT_NE(key, 0xFFFF) << "no key types U+" << std::hex << unsigned(c);
+            const uint8_t vkCode = key & 0xFF;
+            const bool shifted = (key >> 8) & 1;
+            if (shifted)
+                platform.keybd_event(vk::Shift, 0, 0);
+            platform.keybd_event(vkCode, 0, 0);
+            platform.keybd_event(vkCode, 0, KEYEVENTF_KEYUP);
+            if (shifted)
+                platform.keybd_event(vk::Shift, 0, KEYEVENTF_KEYUP);
+        }
+    }
+
+    void waitForTyped(const std::string& expected)
+    {
+        SwaySession::waitUntil("\"" + expected + "\" in the terminal's file", [&] {
+            return SwaySession::readFile(typed).size() >= expected.size();
+        });
+        EXPECT_EQ(SwaySession::readFile(typed), expected);
+    }
+
+    // A copy of a built program in the session's folder, with a setting.ini of its own,
+    // both the session user's.
+    std::string installProgram(const std::string& name, const std::string& settings)
+    {
+        const char* bin = std::getenv("DWELL_BIN_DIR");
+        if (!bin)
+            throw std::runtime_error("DWELL_BIN_DIR is not set");
+        const std::string folder = session->dir() + "/" + name;
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(bin) / name, folder + "/" + name);
+        std::ofstream(folder + "/setting.ini") << settings;
+        struct stat owner {};
+        ::stat(session->dir().c_str(), &owner);
+        for (const std::string& p : {folder, folder + "/" + name, folder + "/setting.ini"})
+            if (::chown(p.c_str(), owner.st_uid, owner.st_gid) != 0)
+                throw std::runtime_error("cannot give " + p + " to the session's user");
+        return folder + "/" + name;
+    }
+
+    std::unique_ptr<SwaySession> session;
+    std::unique_ptr<Platform> keeper;
+    std::string typed;
+};
+
+// --- The Platform itself -------------------------------------------------------------------
+
+struct TypingRow {
+    const char* name;
+    const char* layout;  // loaded and activated first
+    std::u32string text;
+    std::string arrives;
+};
+
+void PrintTo(const TypingRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WaylandTyping : public WaylandE2E, public ::testing::WithParamInterface<TypingRow> {};
+
+TEST_P(WaylandTyping, ArrivesInTheFocusedTerminal)
+{
+    const TypingRow& row = GetParam();
+    startTerminal();
+    keeper->LoadKeyboardLayout(row.layout, KLF_ACTIVATE);
+    EXPECT_EQ(keeper->GetKeyboardLayoutName(), row.layout);
+    type(*keeper, row.text);
+    waitForTyped(row.arrives);
+    EXPECT_EQ(keeper->GetKeyState(vk::Shift) & 0x8000, 0);
+}
+
+const TypingRow kTypingRows[] = {
+    // Shift reaches the client only as modifier state, which this also proves.
+    {"UsTextWithShiftedCharacters", kLayoutUsEnglish, U"Hello, World! 42 c*/.",
+     "Hello, World! 42 c*/."},
+    // Our own keymap has Thai: the desktop needs no Thai layout.
+    {"ThaiWithVowelsAndToneMarks", kLayoutThai, U"ฟหกดเ้่าสวง", "ฟหกดเ้่าสวง"},
+    // A layout the keymap lacks is added to it.
+    {"AGermanLayoutLoadedLater", "00000407", U"zy", "zy"},
+};
+INSTANTIATE_TEST_SUITE_P(Layouts, WaylandTyping, ::testing::ValuesIn(kTypingRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WaylandE2E, CapsLockSetByUsShiftsLettersAndReadsBack)
+{
+    startTerminal();
+    keeper->SetKeyToggled(vk::Capital, true);
+    EXPECT_EQ(keeper->GetKeyState(vk::Capital) & 1, 1);
+    type(*keeper, U"ab");
+    keeper->SetKeyToggled(vk::Capital, false);
+    EXPECT_EQ(keeper->GetKeyState(vk::Capital) & 1, 0);
+    type(*keeper, U"c");
+    waitForTyped("ABc");
+}
+
+TEST_F(WaylandE2E, ReleaseAllHeldLetsGoOfAHeldShift)
+{
+    startTerminal();
+    keeper->keybd_event(vk::Shift, 0, 0);
+    EXPECT_NE(keeper->GetKeyState(vk::Shift) & 0x8000, 0);
+    keeper->ReleaseAllHeld();
+    EXPECT_EQ(keeper->GetKeyState(vk::Shift) & 0x8000, 0);
+    type(*keeper, U"a");
+    waitForTyped("a");
+}
+
+TEST_F(WaylandE2E, FindsAWindowByTitleAndActivatesIt)
+{
+    session->startFoot("first", "exec sleep 600");
+    session->startFoot("second", "exec sleep 600");
+    const WindowId first = keeper->FindWindow("first");
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(keeper->GetWindowText(first, 100), "first");
+    EXPECT_EQ(keeper->GetWindowText(first, 3), "fir");
+    EXPECT_EQ(keeper->FindWindow("third"), 0u);
+    EXPECT_EQ(keeper->EnumWindows().size(), 2u);
+    keeper->SendMessage(first, WM_SYSCOMMAND, SC_HOTKEY, 0);
+    SwaySession::waitUntil("the first terminal to have the focus",
+                           [&] { return session->focusedAppId() == "first"; });
+}
+
+// --- tapdeck and clickdeck on XWayland -----------------------------------------------------
+
+class TapdeckOnSway : public WaylandE2E {
+protected:
+    // tapdeck resting-clicks after one second; the full keyboard opened by a click on the
+    // launcher's "Normal" button.
+    void startWithKeyboard()
+    {
+        startTerminal();
+        tapdeck = session->spawn({installProgram("tapdeck", "[Keyboard]\nDelay Click=1\n")});
+        const Rect main = windowRect("Main");
+        session->waitForXWindow("Main");
+        const Rect normal = controlRect("Main", "BtnKFull");
+        // tapdeck makes the keyboard only after the launcher's first paint, which nothing
+        // outside its window shows here: a click before then opens nothing, so it is
+        // clicked again until the keyboard is there.
+        SwaySession::waitUntil("the full keyboard opened by the launcher", [&] {
+            session->click(main.x + normal.centreX(), main.y + normal.centreY());
+            pointAway();
+            try {
+                keyboard = session->waitForXWindow("FormKeyFull", std::chrono::seconds(2));
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        });
+    }
+    void pointAway() { session->movePointer(1100, 60); }
+    std::pair<int, int> keyCentre(const std::string& name)
+    {
+        const Rect key = controlRect("FormKeyFull", name);
+        return {keyboard.x + key.centreX(), keyboard.y + key.centreY()};
+    }
+    // Rests the pointer on a key until what it does has happened, then leaves it.
+    void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
+    {
+        const auto [x, y] = keyCentre(name);
+        session->movePointer(x, y);
+        SwaySession::waitUntil(what, done);
+        pointAway();
+    }
+    void restToType(const std::string& name, const std::string& soFar)
+    {
+        restOn(name, "\"" + soFar + "\" typed by resting on " + name,
+               [&] { return SwaySession::readFile(typed).size() >= soFar.size(); });
+        EXPECT_EQ(SwaySession::readFile(typed), soFar);
+    }
+    // The test's own keyboard stays in group 0: a keyboard in group 1 is tapdeck's.
+    bool tapdeckTypesThai()
+    {
+        const std::vector<int> layouts = session->virtualKeyboardLayouts();
+        return std::find(layouts.begin(), layouts.end(), 1) != layouts.end();
+    }
+
+    pid_t tapdeck = 0;
+    ScreenRect keyboard;
+};
+
+TEST_F(TapdeckOnSway, RestingOnKeysTypesUsThenThaiAfterEnTh)
+{
+    startWithKeyboard();
+    restToType("Btn25", "a");
+    restToType("Btn26", "as");
+    restOn("BtnChangeFont", "tapdeck's keyboard to switch to Thai",
+           [&] { return tapdeckTypesThai(); });
+    restToType("Btn25", "as\u0e1f");
+    EXPECT_EQ(session->focusedAppId(), "target");
+}
+
+TEST_F(TapdeckOnSway, AClickOnAPanelLeavesTheTerminalFocused)
+{
+    startWithKeyboard();
+    const auto [x, y] = keyCentre("Btn27");
+    session->click(x, y);
+    pointAway();
+    waitForTyped("d");
+    EXPECT_EQ(session->focusedAppId(), "target");
+    // The keys go on arriving where they went.
+    type(*keeper, U"e");
+    waitForTyped("de");
+}
+
+TEST_F(TapdeckOnSway, AfterSigkillNothingIsHeld)
+{
+    startWithKeyboard();
+    ASSERT_EQ(session->virtualKeyboards(), 2);
+    // A latched Shift is a key held down until the next character.
+    const auto [x, y] = keyCentre("BtnSHift");
+    session->click(x, y);
+    pointAway();
+    session->kill(tapdeck);
+    // sway releases a destroyed virtual keyboard's keys with it.
+    SwaySession::waitUntil("tapdeck's virtual keyboard to be gone",
+                           [&] { return session->virtualKeyboards() == 1; });
+    type(*keeper, U"b");
+    waitForTyped("b");
+}
+
+TEST_F(WaylandE2E, ClickdecksLeftClickReachesAWaylandClient)
+{
+    // The terminal reports mouse buttons (X10 mode): a press arrives as ESC [ M and the
+    // button's byte, which cat writes into the file.
+    startTerminal();
+    const std::string reporting = session->dir() + "/clicks.txt";
+    session->startFoot("clicks",
+                       "stty -icanon -echo; printf '\\033[?1000h'; exec cat > " + reporting);
+    session->spawn({installProgram("clickdeck", "[MouseSetting]\nDelay=1\n")});
+    const ScreenRect panel = session->waitForXWindow("Mouse");
+    const kmouse::Place& click = kmouse::button(PanelButton::MouseLbtnClick).place;
+    session->click(panel.x + click.centreX(), panel.y + click.centreY());
+    // The "clicks" terminal is tiled on the right half of the screen.
+    session->movePointer(1100, 400);
+    SwaySession::waitUntil("the click reported by the terminal", [&] {
+        return SwaySession::readFile(reporting).find("\x1b[M ") != std::string::npos;
+    });
+}
+
+}  // namespace
+}  // namespace dwell::test
