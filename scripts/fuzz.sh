@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build/fuzz and runs each one that exists for the given
-# number of seconds (default 300). Prints the executions of each; exits nonzero when one
-# crashed (the input that did it is kept in build/fuzz/artifacts/<fuzzer>/).
+# number of seconds (default 300), or with --runs N for N executions each. Prints the
+# executions and the time of each; exits nonzero when one crashed (the input that did it is
+# kept in build/fuzz/artifacts/<fuzzer>/).
+#
+#   scripts/fuzz.sh              five minutes each
+#   scripts/fuzz.sh 10           a smoke run
+#   scripts/fuzz.sh --runs 10000000
 set -euo pipefail
 
-seconds=${1:-300}
+limit=(-max_total_time="${1:-300}")
+if [ "${1:-}" = --runs ]; then
+  limit=(-runs="${2:?--runs needs a number}")
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
 
@@ -24,14 +32,15 @@ for name in "${fuzzers[@]}"; do
   artifacts=$build/artifacts/$name
   log=$build/$name.log
   mkdir -p "$corpus" "$artifacts"
-  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/")
+  options=("${limit[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
   [ "$name" = settings_fuzz ] && options+=(-max_len=8192)
-  echo "fuzz: $name for ${seconds}s (log: $log)"
+  echo "fuzz: $name, ${limit[*]} (log: $log)"
   rc=0
+  start=$(date +%s)
   "$build/bin/$name" "${options[@]}" "$corpus" >"$log" 2>&1 || rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  echo "fuzz: $name: ${runs:-unknown} executions, exit $rc"
+  echo "fuzz: $name: ${runs:-unknown} executions in $(($(date +%s) - start)) s, exit $rc"
   if [ "$rc" -ne 0 ]; then
     status=1
     grep -E 'ERROR|SUMMARY|settings_fuzz:|Test unit written' "$log" | head -20 || true
