@@ -298,6 +298,17 @@ ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::mil
     return rect;
 }
 
+bool SwaySession::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 void SwaySession::waitUntil(const std::string& what, const std::function<bool()>& pred,
                             std::chrono::milliseconds timeout)
 {

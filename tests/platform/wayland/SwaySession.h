@@ -72,6 +72,9 @@ public:
     ScreenRect waitForXWindow(const std::string& name,
                               std::chrono::milliseconds timeout = kWaitLimit);
 
+    // Polls pred until it holds or the timeout runs out; says which.
+    static bool waitFor(const std::function<bool()>& pred,
+                        std::chrono::milliseconds timeout = kWaitLimit);
     static void waitUntil(const std::string& what, const std::function<bool()>& pred,
                           std::chrono::milliseconds timeout = kWaitLimit);
     static std::string readFile(const std::string& path);

@@ -274,6 +274,33 @@ TEST_F(TapdeckOnSway, AfterSigkillNothingIsHeld)
     waitForTyped("b");
 }
 
+TEST_F(TapdeckOnSway, ADragFromAnEmptySpotMovesThePanelWithThePointer)
+{
+    // No window manager moves a panel that bypasses it: the panel moves itself. XWayland
+    // can drop a lone motion that comes while the panel's own move is under way, so a drag
+    // of five jumps lands within one jump of the pointer (a hand's drag, many small
+    // motions, catches up), and nowhere beyond it.
+    startWithKeyboard();
+    const Rect main = windowRect("Main");
+    const int x = main.x + 6, y = main.y + 100;  // left of every button
+    session->movePointer(x, y);
+    session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
+    for (int step = 1; step <= 5; ++step)
+        session->movePointer(x + 20 * step, y + 10 * step);
+    session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
+    pointAway();
+    ScreenRect now;
+    const bool moved = SwaySession::waitFor([&] {
+        now = session->waitForXWindow("Main");
+        return now.x >= main.x + 80 && now.y >= main.y + 40;
+    });
+    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y << ", not near "
+                       << main.x + 100 << "," << main.y + 50;
+    EXPECT_LE(now.x, main.x + 100);
+    EXPECT_LE(now.y, main.y + 50);
+    EXPECT_EQ(session->focusedAppId(), "target");
+}
+
 TEST_F(WaylandE2E, ClickdecksLeftClickReachesAWaylandClient)
 {
     // The terminal reports mouse buttons (X10 mode): a press arrives as ESC [ M and the
