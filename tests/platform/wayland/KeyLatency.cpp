@@ -34,20 +34,21 @@ long fileSize(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
-// Taps A samples times; the microseconds from each press to its byte in file.
+// Taps Enter samples times (a terminal in line mode hands each line to cat at once); the
+// microseconds from each press to its byte in file.
 std::vector<double> measure(dwell::Platform& platform, const std::string& file, int samples)
 {
     std::vector<double> out;
     for (int i = 0; i < samples; ++i) {
         const long before = fileSize(file);
         const auto start = Clock::now();
-        platform.keybd_event('A', 0x1E, 0);
+        platform.keybd_event(dwell::vk::Return, 0x1C, 0);
         while (fileSize(file) <= before) {
             if (Clock::now() - start > std::chrono::seconds(5))
                 return out;
         }
         out.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        platform.keybd_event('A', 0x1E, dwell::KEYEVENTF_KEYUP);
+        platform.keybd_event(dwell::vk::Return, 0x1C, dwell::KEYEVENTF_KEYUP);
     }
     return out;
 }
