@@ -17,7 +17,7 @@ packages=(
   # Wayland: the client library and its scanner for the build; headless compositors (sway,
   # KWin), XWayland and a terminal for the Wayland end-to-end tests
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
-  sway foot xwayland kwin-wayland
+  sway foot xwayland kwin-wayland qt6-wayland
   # the Debian package, its icons and its checks
   dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils
   # fonts: a sans-serif face and a Thai face for the captions and key pictures

@@ -1,0 +1,197 @@
+#include "KwinSession.h"
+
+#include "SwaySession.h"
+#include "support/Spawn.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+constexpr const char* kSocket = "wayland-kwin";
+constexpr const char* kKwin = "/usr/bin/kwin_wayland";
+constexpr const char* kQtWaylandPlugin =
+    "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so";
+
+bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+void stopGroup(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(-pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(20ms);
+    }
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+std::string KwinSession::missingPackages()
+{
+    std::string missing;
+    auto need = [&](bool present, const std::string& package) {
+        if (!present)
+            missing += (missing.empty() ? "" : ", ") + package;
+    };
+    need(::access(kKwin, X_OK) == 0, "kwin-wayland");
+    need(onPath("dbus-daemon"), "dbus");
+    need(onPath("setpriv"), "util-linux");
+    need(::access(kQtWaylandPlugin, R_OK) == 0, "qt6-wayland");
+    return missing;
+}
+
+KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
+{
+    m_dropPrivileges = ::geteuid() == 0;
+    char pattern[] = "/tmp/dwell-kwin.XXXXXX";
+    if (!::mkdtemp(pattern))
+        throw std::runtime_error("cannot make the session's folder");
+    m_dir = pattern;
+    ::chmod(m_dir.c_str(), 0755);
+    for (const char* sub : {"run", "bin", "share/applications", "cache", "config"})
+        fs::create_directories(m_dir + "/" + sub);
+    ::chmod((m_dir + "/run").c_str(), 0700);
+    // kwin_wayland carries a file capability (to raise its own limits) that an unprivileged
+    // container may not grant: its exec fails there. A copy has none. KWin finds its
+    // platform plugin by its own name, so the copy keeps the name.
+    fs::copy_file(kKwin, m_dir + "/bin/kwin_wayland");
+    for (const std::string& program : trustedPrograms) {
+        const std::string name = fs::path(program).filename();
+        fs::copy_file(program, installed(name));
+        std::ofstream(m_dir + "/share/applications/org.dwellpad.test." + name + ".desktop")
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << installed(name)
+            << "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
+    }
+    if (m_dropPrivileges) {
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+            if (::chown(entry.path().c_str(), kNobody, kNogroup) != 0)
+                throw std::runtime_error("cannot give the session's folder to nobody");
+        if (::chown(m_dir.c_str(), kNobody, kNogroup) != 0)
+            throw std::runtime_error("cannot give the session's folder to nobody");
+    }
+    const std::string bus = m_dir + "/bus";
+    m_bus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               "--address=unix:path=" + bus},
+                              {}),
+                       {});
+    const int log = ::open((m_dir + "/kwin.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    try {
+        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        m_kwin = spawnGroup(
+            asUser({m_dir + "/bin/kwin_wayland", "--virtual", "--width", "1280", "--height", "800",
+                    "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--socket",
+                    kSocket},
+                   {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", "wayland-org.kde.kwin.qpa"}}),
+            {}, log);
+        ::close(log);
+        SwaySession::waitUntil("KWin's socket",
+                               [&] { return fs::exists(m_dir + "/run/" + kSocket); });
+    } catch (...) {
+        stopGroup(m_kwin);
+        stopGroup(m_bus);
+        throw;
+    }
+}
+
+KwinSession::~KwinSession()
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        stopGroup(*it);
+    stopGroup(m_kwin);
+    stopGroup(m_bus);
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+std::vector<std::string> KwinSession::asUser(const std::vector<std::string>& argv,
+                                             const std::map<std::string, std::string>& env) const
+{
+    std::vector<std::string> out;
+    if (m_dropPrivileges)
+        out = {"setpriv", "--reuid=" + std::to_string(kNobody),
+               "--regid=" + std::to_string(kNogroup), "--clear-groups"};
+    std::map<std::string, std::string> vars = {
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"HOME", m_dir},
+        {"LANG", "C.UTF-8"},
+        {"XDG_RUNTIME_DIR", m_dir + "/run"},
+        {"XDG_CONFIG_HOME", m_dir + "/config"},
+        {"XDG_CACHE_HOME", m_dir + "/cache"},
+        // KWin looks for the desktop entries of trusted programs here first.
+        {"XDG_DATA_DIRS", m_dir + "/share:/usr/share"},
+        {"XDG_SESSION_TYPE", "wayland"},
+        {"WAYLAND_DISPLAY", kSocket},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
+    };
+    for (const auto& [name, value] : env)
+        vars[name] = value;
+    out.insert(out.end(), {"env", "-i"});
+    for (const auto& [name, value] : vars)
+        out.push_back(name + "=" + value);
+    out.insert(out.end(), argv.begin(), argv.end());
+    return out;
+}
+
+std::string KwinSession::copyIn(const std::string& program)
+{
+    const std::string copy = installed(fs::path(program).filename());
+    fs::copy_file(program, copy);
+    if (m_dropPrivileges && ::chown(copy.c_str(), kNobody, kNogroup) != 0)
+        throw std::runtime_error("cannot give " + copy + " to nobody");
+    return copy;
+}
+
+pid_t KwinSession::spawn(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env, int stdoutFd)
+{
+    const pid_t pid = spawnGroup(asUser(argv, env), {}, stdoutFd);
+    m_children.push_back(pid);
+    return pid;
+}
+
+int KwinSession::run(const std::vector<std::string>& argv)
+{
+    const pid_t pid = spawnGroup(asUser(argv, {}), {});
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void KwinSession::kill(pid_t pid)
+{
+    // setpriv and env exec the program: the spawned PID is the program itself.
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::erase(m_children, pid);
+}
+
+}  // namespace dwell::test

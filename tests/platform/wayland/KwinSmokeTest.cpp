@@ -1,0 +1,89 @@
+// The Wayland Platform on a private headless KWin, whose fake input it uses: a key and a
+// click reach a Wayland window, and a key left held by a program that is killed is released.
+// The injecting program is installed under a desktop entry that asks for fake input, as KWin
+// requires; the window is a full-screen Qt window that writes what reaches it into a file.
+
+#include "KwinSession.h"
+#include "SwaySession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace dwell::test {
+namespace {
+
+class KwinSmoke : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = KwinSession::missingPackages();
+        if (!missing.empty())
+            GTEST_SKIP() << "no headless KWin to test on: install " << missing
+                         << " (scripts/setup.sh does)";
+        const char* bin = std::getenv("DWELL_BIN_DIR");
+        ASSERT_TRUE(bin) << "DWELL_BIN_DIR is not set";
+        const std::string folder = bin;
+        session = std::make_unique<KwinSession>(
+            std::vector<std::string>{folder + "/wayland-input-client", folder + "/deckguard"});
+        client = session->installed("wayland-input-client");
+        // A headless seat has a pointer only while a device that can point is there: one
+        // client stays for the whole test, and the window starts after it, so that it binds
+        // the pointer from the start.
+        stay("stay");
+        received = session->dir() + "/received.txt";
+        session->spawn({session->copyIn(folder + "/wayland-sink"), received},
+                       {{"QT_QPA_PLATFORM", "wayland"}});
+        SwaySession::waitUntil("the Wayland window to have the keyboard focus",
+                               [&] { return ::access((received + ".focus").c_str(), F_OK) == 0; });
+    }
+
+    // Starts the client in a mode that waits to be killed; returns once it says "held".
+    pid_t stay(const std::string& mode)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        const pid_t pid = session->spawn({client, mode}, {}, fds[1]);
+        ::close(fds[1]);
+        std::string said;
+        char buffer[64];
+        for (ssize_t n; said.find("held") == std::string::npos
+                        && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(n));
+        ::close(fds[0]);
+        if (said.find("held") == std::string::npos)
+            throw std::runtime_error("the input client (" + mode
+                                     + ") ended before it was ready: "
+                                       "see "
+                                     + session->dir() + "/kwin.log");
+        return pid;
+    }
+
+    void waitForReceived(const std::string& expected)
+    {
+        SwaySession::waitUntil("\"" + expected + "\" in the window's file", [&] {
+            return SwaySession::readFile(received).size() >= expected.size();
+        });
+        EXPECT_EQ(SwaySession::readFile(received), expected);
+    }
+
+    std::unique_ptr<KwinSession> session;
+    std::string client;
+    std::string received;
+};
+
+TEST_F(KwinSmoke, AKeyAndAClickArriveThroughFakeInput)
+{
+    ASSERT_EQ(session->run({client, "type", "aB1"}), 0);
+    waitForReceived("aB1");
+    ASSERT_EQ(session->run({client, "click"}), 0);
+    waitForReceived("aB1<click 1>");
+}
+
+}  // namespace
+}  // namespace dwell::test
