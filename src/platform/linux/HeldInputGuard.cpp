@@ -28,7 +28,7 @@ std::string HeldInputGuard::findProgram()
     return {};
 }
 
-bool HeldInputGuard::start(const std::string& program, const std::string& display,
+bool HeldInputGuard::start(const std::string& program, const std::vector<std::string>& arguments,
                            std::string& error)
 {
     int ends[2];
@@ -52,10 +52,12 @@ bool HeldInputGuard::start(const std::string& program, const std::string& displa
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(display.c_str()),
-                    nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv, environ);
+    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(ends[1]);

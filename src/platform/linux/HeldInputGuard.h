@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace dwell {
 
@@ -19,7 +20,7 @@ namespace dwell {
 struct HeldInputRecord {
     enum Kind : uint8_t { Key = 'K', Button = 'B' };
     uint8_t kind;
-    uint8_t code;  // X keycode or pointer button
+    uint8_t code;  // X keycode or X pointer button (on Wayland too: evdev code + 8, 1..3)
     uint8_t down;  // 1 pressed, 0 released
 };
 static_assert(sizeof(HeldInputRecord) == 3);
@@ -37,7 +38,13 @@ public:
 
     // Starts program (the watcher) for the display named display. False, with the reason in
     // error, when it cannot be started; the program then works without it.
-    bool start(const std::string& program, const std::string& display, std::string& error);
+    bool start(const std::string& program, const std::string& display, std::string& error)
+    {
+        return start(program, std::vector<std::string>{display}, error);
+    }
+    // The same with these arguments (see deckguard.cpp).
+    bool start(const std::string& program, const std::vector<std::string>& arguments,
+               std::string& error);
     bool running() const { return m_socket >= 0; }
 
     void pressed(HeldInputRecord::Kind kind, unsigned code) { send(kind, code, true); }

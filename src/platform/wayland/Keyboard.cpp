@@ -169,8 +169,13 @@ void WaylandPlatform::sendKey(unsigned evdev, bool down)
     const uint32_t state = down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
     if (m_keyboard)
         zwp_virtual_keyboard_v1_key(m_keyboard, now(), evdev, state);
-    else if (m_fakeInput)
+    else if (m_fakeInput) {
         org_kde_kwin_fake_input_keyboard_key(m_fakeInput, evdev, state);
+        if (down)
+            m_guard.pressed(HeldInputRecord::Key, evdev + kKeycodeOffset);
+        else
+            m_guard.released(HeldInputRecord::Key, evdev + kKeycodeOffset);
+    }
     if (down && evdev == kEvdevScrollLock)
         m_scrollLock = !m_scrollLock;
     if (down)

@@ -13,6 +13,14 @@
 
 namespace dwell {
 
+unsigned WaylandPlatform::xButton(unsigned evdevButton)
+{
+    return evdevButton == BTN_LEFT     ? 1
+           : evdevButton == BTN_MIDDLE ? 2
+           : evdevButton == BTN_RIGHT  ? 3
+                                       : 0;
+}
+
 void WaylandPlatform::mouse_event(uint32_t flags)
 {
     if ((!m_pointer && !m_fakeInput) || !alive())
@@ -40,6 +48,10 @@ void WaylandPlatform::mouse_event(uint32_t flags)
             zwlr_virtual_pointer_v1_frame(m_pointer);
         } else {
             org_kde_kwin_fake_input_button(m_fakeInput, b.button, state);
+            if (b.down)
+                m_guard.pressed(HeldInputRecord::Button, xButton(b.button));
+            else
+                m_guard.released(HeldInputRecord::Button, xButton(b.button));
         }
         if (b.down)
             m_buttonsHeld.insert(b.button);

@@ -13,6 +13,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -59,7 +60,7 @@ WaylandStart createWaylandPlatform(std::string& error, const std::string& displa
         return {};
     }
     auto platform = std::make_unique<WaylandPlatform>(display);
-    if (!platform->start(error))
+    if (!platform->start(error, displayName, HeldInputGuard::findProgram()))
         return {};
     error.clear();
     WaylandStart started;
@@ -91,7 +92,8 @@ void WaylandPlatform::onGlobal(wl_registry* registry, uint32_t name, const char*
     }
 }
 
-bool WaylandPlatform::start(std::string& error)
+bool WaylandPlatform::start(std::string& error, const std::string& displayName,
+                            const std::string& guardProgram)
 {
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &kRegistryListener, this);
@@ -133,6 +135,16 @@ bool WaylandPlatform::start(std::string& error)
         return false;
     }
     m_keyboardMade = std::chrono::steady_clock::now();
+    // The watcher is needed with fake input only: wlroots compositors release a destroyed
+    // virtual keyboard's keys themselves.
+    if (m_fakeInput) {
+        std::string guardError;
+        if (guardProgram.empty())
+            std::fprintf(stderr, "deckguard is not installed beside this program: keys held when "
+                                 "it crashes would stay held\n");
+        else if (!m_guard.start(guardProgram, {"--wayland", displayName}, guardError))
+            std::fprintf(stderr, "Cannot start the key-release watcher: %s\n", guardError.c_str());
+    }
     if (m_toplevelManagerName)
         startToplevels();
     return true;
@@ -171,6 +183,7 @@ void WaylandPlatform::ReleaseAllHeld()
             zwlr_virtual_pointer_v1_frame(m_pointer);
         } else if (m_fakeInput) {
             org_kde_kwin_fake_input_button(m_fakeInput, button, WL_POINTER_BUTTON_STATE_RELEASED);
+            m_guard.released(HeldInputRecord::Button, xButton(button));
         }
     }
     m_buttonsHeld.clear();

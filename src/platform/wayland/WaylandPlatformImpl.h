@@ -4,6 +4,7 @@
 // this header: their objects are held through their own incomplete types.
 
 #include "platform/Platform.h"
+#include "platform/linux/HeldInputGuard.h"
 #include "platform/linux/LinuxServices.h"
 
 #include <chrono>
@@ -37,7 +38,10 @@ public:
 
     // Binds what the compositor offers and makes the keyboard and pointer. False, with the
     // reason in error, when no way to send keys is offered or the compositor refuses.
-    bool start(std::string& error);
+    // With fake input the release watcher (deckguard) starts for displayName (empty:
+    // WAYLAND_DISPLAY), when guardProgram names one.
+    bool start(std::string& error, const std::string& displayName = {},
+               const std::string& guardProgram = {});
     // See WaylandStart::panelsBypassWindowManager.
     bool wlroots() const { return m_keyboard != nullptr; }
 
@@ -87,6 +91,9 @@ private:
     bool sync();
     bool alive() const;
     static uint32_t now();
+    // Pointer.cpp: the X number of a button (1 left, 2 middle, 3 right), as the watcher's
+    // records name it.
+    static unsigned xButton(unsigned evdevButton);
 
     // Windows.cpp: the foreign-toplevel list, kept current by a thread of its own
     void startToplevels();
@@ -126,6 +133,9 @@ private:
 
     std::set<unsigned> m_keysHeld;     // evdev codes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // evdev button codes likewise
+    // KWin keeps a fake-input client's keys and buttons pressed after the client is gone: the
+    // watcher is told of each press and release, and releases what a killed program held.
+    HeldInputGuard m_guard;
     LinuxServices m_services;
 };
 

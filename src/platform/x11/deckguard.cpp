@@ -1,14 +1,16 @@
 // deckguard: releases the keys and pointer buttons that tapdeck or clickdeck left held on
-// the X server when it ended without releasing them itself (a crash, an abort, SIGKILL).
+// the X server, or on a Wayland compositor that does not release them itself (KWin's fake
+// input), when it ended without releasing them itself (a crash, an abort, SIGKILL).
 //
-// Started by the program with its display as the one argument and a socket as standard
-// input. Each record on the socket says that the program pressed or released a key or a
-// button (see HeldInputGuard.h). When the socket closes, the program is gone: whatever it
-// still held and the server still shows down is released, and the watcher ends. Only what
-// the program itself pressed is ever released, so a key the user holds on a real keyboard
-// is left alone.
+// Started by the program with a socket as standard input and as arguments its X display, or
+// "--wayland" and the compositor's display (empty: WAYLAND_DISPLAY). Each record on the socket says
+// that the program pressed or released a key or a button (see HeldInputGuard.h). When the socket
+// closes, the program is gone: whatever it still held and the server still shows down is released,
+// and the watcher ends. Only what the program itself pressed is ever released, so a key the user
+// holds on a real keyboard is left alone.
 
 #include "platform/linux/HeldInputGuard.h"
+#include "platform/wayland/WaylandGuard.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +18,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <poll.h>
 #include <set>
 #include <unistd.h>
@@ -58,6 +63,60 @@ void release(Display* d, const Held& held)
     XSync(d, False);
 }
 
+// Keeps track of the program's records until its socket closes. What arrives on the display's
+// connection meanwhile goes to onDisplay, which says false once the display is gone.
+Held watch(int displayFd, const std::function<bool()>& onDisplay, bool& displayGone)
+{
+    Held held;
+    unsigned char buffer[3 * 256];
+    size_t kept = 0;  // bytes of an unfinished record at the start of buffer
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {displayFd, POLLIN, 0}};
+    displayGone = false;
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents && !onDisplay()) {
+            displayGone = true;
+            break;
+        }
+        if (!fds[0].revents)
+            continue;
+        const ssize_t n = ::read(STDIN_FILENO, buffer + kept, sizeof buffer - kept);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const size_t have = kept + static_cast<size_t>(n);
+        size_t at = 0;
+        for (; at + 3 <= have; at += 3)
+            held.apply(dwell::HeldInputRecord{buffer[at], buffer[at + 1], buffer[at + 2]});
+        kept = have - at;
+        for (size_t i = 0; i < kept; ++i)
+            buffer[i] = buffer[at + i];
+    }
+    return held;
+}
+
+int guardWayland(const char* display)
+{
+    std::string error;
+    const std::unique_ptr<dwell::WaylandReleaser> releaser =
+        dwell::WaylandReleaser::connect(display ? display : "", error);
+    if (!releaser) {
+        std::fprintf(stderr, "deckguard: %s\n", error.c_str());
+        return 1;
+    }
+    bool gone = false;
+    const Held held = watch(
+        releaser->fd(), [&] { return releaser->dispatch(); }, gone);
+    if (!gone)
+        releaser->release(held.keys, held.buttons);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +125,9 @@ int main(int argc, char** argv)
     // when the program's socket closes, not before.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         std::signal(sig, SIG_IGN);
+
+    if (argc > 1 && std::strcmp(argv[1], "--wayland") == 0)
+        return guardWayland(argc > 2 ? argv[2] : nullptr);
 
     const char* name = argc > 1 && argv[1][0] ? argv[1] : nullptr;
     Display* d = XOpenDisplay(name);
@@ -82,39 +144,20 @@ int main(int argc, char** argv)
     // A release must not wait for another client's server grab to end.
     XTestGrabControl(d, True);
 
-    Held held;
-    unsigned char buffer[3 * 256];
-    size_t kept = 0;  // bytes of an unfinished record at the start of buffer
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ConnectionNumber(d), POLLIN, 0}};
-    for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        // Nothing is asked of the server, but it sends what every client gets (a changed
-        // keymap): read it so that it does not pile up. A server that is gone ends the
-        // watcher inside Xlib, and with it there is nothing left to release.
-        if (fds[1].revents)
+    // Nothing is asked of the server, but it sends what every client gets (a changed
+    // keymap): read it so that it does not pile up. A server that is gone ends the watcher
+    // inside Xlib, and with it there is nothing left to release.
+    bool gone = false;
+    const Held held = watch(
+        ConnectionNumber(d),
+        [&] {
             while (XPending(d) > 0) {
                 XEvent event;
                 XNextEvent(d, &event);
             }
-        if (!fds[0].revents)
-            continue;
-        const ssize_t n = ::read(STDIN_FILENO, buffer + kept, sizeof buffer - kept);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        const size_t have = kept + static_cast<size_t>(n);
-        size_t at = 0;
-        for (; at + 3 <= have; at += 3)
-            held.apply(dwell::HeldInputRecord{buffer[at], buffer[at + 1], buffer[at + 2]});
-        kept = have - at;
-        for (size_t i = 0; i < kept; ++i)
-            buffer[i] = buffer[at + i];
-    }
+            return true;
+        },
+        gone);
     release(d, held);
     XCloseDisplay(d);
     return 0;

@@ -186,6 +186,22 @@ int KwinSession::run(const std::vector<std::string>& argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::set<pid_t> KwinSession::processesOf(const std::string& path)
+{
+    std::set<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A process that has ended (a zombie) has no executable any more.
+        std::error_code gone;
+        if (fs::read_symlink(entry.path() / "exe", gone) == path)
+            found.insert(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
 void KwinSession::kill(pid_t pid)
 {
     // setpriv and env exec the program: the spawned PID is the program itself.

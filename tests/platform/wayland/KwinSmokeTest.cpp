@@ -1,5 +1,6 @@
 // The Wayland Platform on a private headless KWin, whose fake input it uses: a key and a
-// click reach a Wayland window, and a key left held by a program that is killed is released.
+// click reach a Wayland window, and a key left held by a program that is killed is released
+// (by its watcher, deckguard: KWin itself keeps a dead fake-input client's keys pressed).
 // The injecting program is installed under a desktop entry that asks for fake input, as KWin
 // requires; the window is a full-screen Qt window that writes what reaches it into a file.
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -83,6 +85,18 @@ TEST_F(KwinSmoke, AKeyAndAClickArriveThroughFakeInput)
     waitForReceived("aB1");
     ASSERT_EQ(session->run({client, "click"}), 0);
     waitForReceived("aB1<click 1>");
+}
+
+TEST_F(KwinSmoke, AfterSigkillWithShiftHeldTheNextKeysArriveUnshifted)
+{
+    const std::string watcher = session->installed("deckguard");
+    const std::set<pid_t> watchersBefore = KwinSession::processesOf(watcher);
+    const pid_t holder = stay("hold-shift");
+    session->kill(holder);
+    SwaySession::waitUntil("the killed program's watcher to release its keys and end",
+                           [&] { return KwinSession::processesOf(watcher) == watchersBefore; });
+    ASSERT_EQ(session->run({client, "type", "ab"}), 0);
+    waitForReceived("ab");
 }
 
 }  // namespace
