@@ -5,13 +5,15 @@
 # the machine, and a shared machine is noisy, so every figure is taken RUNS times and
 # reported as min / median / max.
 #
-# usage: bench/perf.sh [-r RUNS] [-p PARTS] [-H HARNESS] BINDIR
+# usage: bench/perf.sh [-r RUNS] [-p PARTS] [-i SECONDS] [-l LABEL] [-H HARNESS] BINDIR
 #   BINDIR    holds tapdeck and qt_one_window (ninja tapdeck qt_one_window)
 #   -r RUNS   rounds of every part (default 3)
 #   -p PARTS  comma list of: qt (the Qt program: start-up, paint, PSS, idle),
 #             launcher (tapdeck: start-up, paint, PSS, idle, hover and motion CPU over the
 #             launcher), fullkbd (launcher + full keyboard: idle, motion CPU, dwell error)
 #             (default qt,launcher,fullkbd)
+#   -i SECS   length of the idle, hover and motion windows of the launcher part (default 30)
+#   -l LABEL  the name of tapdeck's rows (default tapdeck), e.g. to put two builds side by side
 #   -H DIR    the shared harness (default: ../../shared/perf from this script, or $DWELL_PERF)
 # Every part runs with a private session bus, as on a desktop. Results go to
 # $PERF_OUT (default /tmp/dwellpad-perf-bench): the harness's rows in results/*.tsv and a
@@ -24,9 +26,11 @@
 # Delay Click 1 until a focused client gets the KeyPress, minus 1000 ms.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-runs=3 parts=qt,launcher,fullkbd harness=${DWELL_PERF:-$here/../../shared/perf}
-while getopts r:p:H:h opt; do
+runs=3 parts=qt,launcher,fullkbd window=30 label=tapdeck harness=${DWELL_PERF:-$here/../../shared/perf}
+while getopts r:p:i:l:H:h opt; do
     case $opt in
+        i) window=$OPTARG ;;
+        l) label=$OPTARG ;;
         r) runs=$OPTARG ;;
         p) parts=$OPTARG ;;
         H) harness=$OPTARG ;;
@@ -57,11 +61,11 @@ for ((r = 1; r <= runs; r++)); do
             { echo "measure.sh failed on qt_one_window" >&2; exit 1; }
     fi
     if has launcher; then
-        "$harness/measure.sh" --dbus -n 5 -i 30 -M 30 -l tapdeck -- "$app/tapdeck" >/dev/null ||
+        "$harness/measure.sh" --dbus -n 5 -i "$window" -M "$window" -l "$label" -- "$app/tapdeck" >/dev/null ||
             { echo "measure.sh failed on tapdeck" >&2; exit 1; }
     fi
     if has fullkbd; then
-        "$harness/fullkbd.sh" "$bin" tapdeck >/dev/null ||
+        "$harness/fullkbd.sh" "$bin" "$label" >/dev/null ||
             { echo "fullkbd.sh failed" >&2; exit 1; }
     fi
 done
@@ -76,14 +80,14 @@ spread() { # FILE LABEL COLUMN-NAME
 }
 # The dwell error column holds "n min median max mean": the medians' and the maxima's spread.
 dwell() { # FIELD (3 median, 4 max)
-    awk -F'\t' 'NR > 1 && $1 == "tapdeck" { print $5 }' "$results/fullkbd.tsv" 2>/dev/null |
+    awk -F'\t' -v l="$label" 'NR > 1 && $1 == l { print $5 }' "$results/fullkbd.tsv" 2>/dev/null |
         tail -n "$runs" | awk -v f="$1" '{ print $f }' | sort -g |
         awk '{ a[NR] = $1 } END { if (!NR) { print "-"; exit }
             m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
             printf "%s / %s / %s  (n=%d)", a[1], m, a[NR], NR }'
 }
 full() { # COLUMN (3 idle, 4 motion)
-    awk -F'\t' -v c="$1" 'NR > 1 && $1 == "tapdeck" { print $c }' "$results/fullkbd.tsv" 2>/dev/null |
+    awk -F'\t' -v c="$1" -v l="$label" 'NR > 1 && $1 == l { print $c }' "$results/fullkbd.tsv" 2>/dev/null |
         tail -n "$runs" | sort -g |
         awk '{ a[NR] = $1 } END { if (!NR) { print "-"; exit }
             m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
@@ -91,12 +95,12 @@ full() { # COLUMN (3 idle, 4 motion)
 }
 s=$results/summary.tsv
 {
-    echo "figure (min / median / max over the rounds)           tapdeck | qt_one_window"
+    echo "figure (min / median / max over the rounds)           $label | qt_one_window"
     for c in startup_med_ms paint_med_ms pss_tree_mb procs idle_cpu_sched_pct idle_xreq_s; do
-        printf '%-28s %s | %s\n' "$c" "$(spread "$s" tapdeck "$c")" "$(spread "$s" qt_one_window "$c")"
+        printf '%-28s %s | %s\n' "$c" "$(spread "$s" "$label" "$c")" "$(spread "$s" qt_one_window "$c")"
     done
     for c in hover_cpu_sched_pct motion_cpu_pct motion_xreq_s motion_ctxsw_s; do
-        printf '%-28s %s\n' "launcher $c" "$(spread "$s" tapdeck "$c")"
+        printf '%-28s %s\n' "launcher $c" "$(spread "$s" "$label" "$c")"
     done
     printf '%-28s %s\n' "fullkbd idle_cpu_pct" "$(full 3)"
     printf '%-28s %s\n' "fullkbd motion_cpu_pct" "$(full 4)"
