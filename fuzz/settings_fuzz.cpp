@@ -176,8 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CHECK(isValidUtf8(out), file, out);
     checkOtherLinesKept(converted ? cp874ToUtf8(file) : file, out, file);
 
-    // Every other key keeps its value, and only a missing key adds one.
-    for (const auto& entry : keys) {
+    // Every other key keeps its value, and only a missing key adds one. Each look-up reads
+    // the whole file: a file of many keys has a spread of 32 of them checked, so that the
+    // fuzzer's time goes to new inputs rather than to one long file.
+    const std::size_t stride = keys.size() / 32 + 1;
+    for (std::size_t i = pick % stride; i < keys.size(); i += stride) {
+        const auto& entry = keys[i];
         if (sameName(entry.section, section) && sameName(entry.key, key))
             continue;
         CHECK(readValue(file, entry.section, entry.key) == readValue(out, entry.section, entry.key),
