@@ -1,5 +1,6 @@
 #include "KwinSession.h"
 
+#include "SessionUser.h"
 #include "SwaySession.h"
 #include "support/Spawn.h"
 
@@ -22,36 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 constexpr const char* kSocket = "wayland-kwin";
 constexpr const char* kKwin = "/usr/bin/kwin_wayland";
 constexpr const char* kQtWaylandPlugin =
     "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so";
-
-bool onPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-void stopGroup(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
 
 }  // namespace
 
@@ -72,11 +47,7 @@ std::string KwinSession::missingPackages()
 KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
 {
     m_dropPrivileges = ::geteuid() == 0;
-    char pattern[] = "/tmp/dwell-kwin.XXXXXX";
-    if (!::mkdtemp(pattern))
-        throw std::runtime_error("cannot make the session's folder");
-    m_dir = pattern;
-    ::chmod(m_dir.c_str(), 0755);
+    m_dir = makeSessionFolder("dwell-kwin");
     for (const char* sub : {"run", "bin", "share/applications", "cache", "config"})
         fs::create_directories(m_dir + "/" + sub);
     ::chmod((m_dir + "/run").c_str(), 0700);
@@ -91,13 +62,8 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
             << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << installed(name)
             << "\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n";
     }
-    if (m_dropPrivileges) {
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir))
-            if (::chown(entry.path().c_str(), kNobody, kNogroup) != 0)
-                throw std::runtime_error("cannot give the session's folder to nobody");
-        if (::chown(m_dir.c_str(), kNobody, kNogroup) != 0)
-            throw std::runtime_error("cannot give the session's folder to nobody");
-    }
+    if (m_dropPrivileges)
+        giveToSessionUser(m_dir);
     const std::string bus = m_dir + "/bus";
     m_bus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                "--address=unix:path=" + bus},
@@ -135,10 +101,6 @@ KwinSession::~KwinSession()
 std::vector<std::string> KwinSession::asUser(const std::vector<std::string>& argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::vector<std::string> out;
-    if (m_dropPrivileges)
-        out = {"setpriv", "--reuid=" + std::to_string(kNobody),
-               "--regid=" + std::to_string(kNogroup), "--clear-groups"};
     std::map<std::string, std::string> vars = {
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
         {"HOME", m_dir},
@@ -154,18 +116,14 @@ std::vector<std::string> KwinSession::asUser(const std::vector<std::string>& arg
     };
     for (const auto& [name, value] : env)
         vars[name] = value;
-    out.insert(out.end(), {"env", "-i"});
-    for (const auto& [name, value] : vars)
-        out.push_back(name + "=" + value);
-    out.insert(out.end(), argv.begin(), argv.end());
-    return out;
+    return asSessionUser(m_dropPrivileges, vars, argv);
 }
 
 std::string KwinSession::copyIn(const std::string& program)
 {
     const std::string copy = installed(fs::path(program).filename());
     fs::copy_file(program, copy);
-    if (m_dropPrivileges && ::chown(copy.c_str(), kNobody, kNogroup) != 0)
+    if (m_dropPrivileges && ::chown(copy.c_str(), kSessionUid, kSessionGid) != 0)
         throw std::runtime_error("cannot give " + copy + " to nobody");
     return copy;
 }

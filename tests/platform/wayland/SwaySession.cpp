@@ -1,5 +1,7 @@
 #include "SwaySession.h"
 
+#include "SessionUser.h"
+
 #include "support/Spawn.h"
 
 #include <algorithm>
@@ -18,41 +20,9 @@
 #include <unistd.h>
 
 namespace dwell::test {
-namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The user that runs the session when the test runs as root: it exists on every Debian
-// system, and sway refuses root.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
-bool onPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-void stopGroup(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
-
-}  // namespace
 
 std::string SwaySession::missingPackages()
 {
@@ -72,24 +42,15 @@ std::string SwaySession::missingPackages()
 SwaySession::SwaySession()
 {
     m_dropPrivileges = ::geteuid() == 0;
-    char pattern[] = "/tmp/dwell-sway.XXXXXX";
-    if (!::mkdtemp(pattern))
-        throw std::runtime_error("cannot make the session's folder");
-    m_dir = pattern;
+    m_dir = makeSessionFolder("dwell-sway");
     m_runtimeDir = m_dir + "/run";
-    ::chmod(m_dir.c_str(), 0755);
     ::mkdir(m_runtimeDir.c_str(), 0700);
     std::ofstream(m_dir + "/sway.conf")
         << "output HEADLESS-1 resolution 1280x800 position 0 0\n"
         // The X display of XWayland, for the test to read.
         << "exec sh -c 'echo \"$DISPLAY\" > " << m_dir << "/display'\n";
-    if (m_dropPrivileges) {
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir))
-            if (::chown(entry.path().c_str(), kNobody, kNogroup) != 0)
-                throw std::runtime_error("cannot give the session's folder to nobody");
-        if (::chown(m_dir.c_str(), kNobody, kNogroup) != 0)
-            throw std::runtime_error("cannot give the session's folder to nobody");
-    }
+    if (m_dropPrivileges)
+        giveToSessionUser(m_dir);
     std::vector<std::string> sway = {"sway", "-c", m_dir + "/sway.conf"};
     std::vector<std::string> argv = asUser(sway, {{"WLR_BACKENDS", "headless"},
                                                   {"WLR_LIBINPUT_NO_DEVICES", "1"},
@@ -144,10 +105,6 @@ std::string SwaySession::waylandSocket() const
 std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::vector<std::string> out;
-    if (m_dropPrivileges)
-        out = {"setpriv", "--reuid=" + std::to_string(kNobody),
-               "--regid=" + std::to_string(kNogroup), "--clear-groups"};
     std::map<std::string, std::string> vars = {
         {"PATH", "/usr/local/bin:/usr/bin:/bin"},
         {"HOME", m_dir},
@@ -162,11 +119,7 @@ std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv,
     };
     for (const auto& [name, value] : env)
         vars[name] = value;
-    out.insert(out.end(), {"env", "-i"});
-    for (const auto& [name, value] : vars)
-        out.push_back(name + "=" + value);
-    out.insert(out.end(), argv.begin(), argv.end());
-    return out;
+    return asSessionUser(m_dropPrivileges, vars, argv);
 }
 
 pid_t SwaySession::spawn(const std::vector<std::string>& argv,
