@@ -173,6 +173,65 @@ unsigned usEvdevToVk(unsigned evdev)
     return k ? k->vk : 0;
 }
 
+namespace {
+
+// Set-1 codes that follow an E0 prefix, and the evdev code of the key they name. Without the
+// prefix a set-1 make code up to kLastPlainScan equals the evdev code of its key.
+struct ExtendedScan {
+    uint8_t scan;
+    uint16_t evdev;
+};
+constexpr std::array kExtendedScans = {
+    ExtendedScan{0x1C, 96},   // keypad Enter
+    ExtendedScan{0x1D, 97},   // right Ctrl
+    ExtendedScan{0x35, 98},   // keypad /
+    ExtendedScan{0x37, 99},   // Print Screen
+    ExtendedScan{0x38, 100},  // right Alt
+    ExtendedScan{0x47, 102},  // Home
+    ExtendedScan{0x48, 103},  // Up
+    ExtendedScan{0x49, 104},  // Page Up
+    ExtendedScan{0x4B, 105},  // Left
+    ExtendedScan{0x4D, 106},  // Right
+    ExtendedScan{0x4F, 107},  // End
+    ExtendedScan{0x50, 108},  // Down
+    ExtendedScan{0x51, 109},  // Page Down
+    ExtendedScan{0x52, 110},  // Insert
+    ExtendedScan{0x53, 111},  // Delete
+    ExtendedScan{0x5B, 125},  // left Windows key
+    ExtendedScan{0x5C, 126},  // right Windows key
+    ExtendedScan{0x5D, 127},  // Menu key
+};
+constexpr unsigned kLastPlainScan = 0x58;
+
+constexpr std::array kSidedKeys = {
+    UsSidedKey{0x10, 42, 54},   // Shift
+    UsSidedKey{0x11, 29, 97},   // Ctrl
+    UsSidedKey{0x12, 56, 100},  // Alt
+};
+
+}  // namespace
+
+unsigned usScanToEvdev(unsigned scan, bool extended)
+{
+    if (!extended)
+        return scan <= kLastPlainScan ? scan : 0;
+    for (const ExtendedScan& e : kExtendedScans)
+        if (e.scan == scan)
+            return e.evdev;
+    return 0;
+}
+
+bool usVkNamesKeypadCharacter(unsigned code)
+{
+    constexpr unsigned kDecimal = 0x6E;
+    return (code >= vk::Numpad0 && code <= vk::Numpad0 + 9u) || code == kDecimal;
+}
+
+std::span<const UsSidedKey> usSidedKeys()
+{
+    return kSidedKeys;
+}
+
 uint16_t usVkKeyScan(char32_t ch)
 {
     if (ch >= 'a' && ch <= 'z')

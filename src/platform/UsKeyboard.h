@@ -28,6 +28,26 @@ unsigned usScanToVk(unsigned scan);
 unsigned usVkToEvdev(unsigned vk);
 // The virtual key of the key with this evdev code, 0 when none.
 unsigned usEvdevToVk(unsigned evdev);
+// The evdev code of the key that a set-1 make code names; extended when the code follows an
+// E0 prefix (KEYEVENTF_EXTENDEDKEY). 0 when no key has it.
+unsigned usScanToEvdev(unsigned scan, bool extended);
+
+// Whether vk is a keypad key that names a character (a digit or the decimal point): with Num
+// Lock off the same keys would be Insert, End, Delete, ...
+bool usVkNamesKeypadCharacter(unsigned vk);
+
+// X and XKB keycodes are evdev codes + 8.
+inline constexpr unsigned kXkbKeycodeOffset = 8;
+inline constexpr unsigned kEvdevScrollLock = 70;
+
+// A generic modifier's virtual key (Shift, Ctrl, Alt) and the evdev codes of the left and
+// right keys that it stands for.
+struct UsSidedKey {
+    uint8_t vk;
+    uint16_t left, right;
+};
+std::span<const UsSidedKey> usSidedKeys();
+
 // The key that types ch on the US English layout, in VkKeyScan's form (virtual key low,
 // shift state high: 1 Shift); 0xFFFF when no key types it. Where applications look for a
 // shortcut such as Ctrl+C, whatever layout is active.

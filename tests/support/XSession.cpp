@@ -336,6 +336,9 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
 {
     auto full = env;
     full["DISPLAY"] = m_display;
+    // A developer inside a Wayland session still tests X11: an empty Wayland display keeps
+    // the programs on the X11 platform.
+    full["WAYLAND_DISPLAY"] = "";
     // Without a session bus, Qt programs autolaunch one that outlives the test: point them
     // at a bus that is not there instead.
     if (!full.count("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DBUS_SESSION_BUS_ADDRESS"))

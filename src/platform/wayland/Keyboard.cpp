@@ -27,57 +27,14 @@
 namespace dwell {
 namespace {
 
-// Set-1 codes that follow an E0 prefix, and the evdev code of the key they name. Without the
-// prefix a set-1 make code below 0x59 equals the evdev code of its key.
-struct ExtendedScan {
-    uint8_t scan;
-    uint16_t evdev;
-};
-constexpr std::array kExtendedScans = {
-    ExtendedScan{0x1C, 96},  ExtendedScan{0x1D, 97},  ExtendedScan{0x35, 98},
-    ExtendedScan{0x37, 99},  ExtendedScan{0x38, 100}, ExtendedScan{0x47, 102},
-    ExtendedScan{0x48, 103}, ExtendedScan{0x49, 104}, ExtendedScan{0x4B, 105},
-    ExtendedScan{0x4D, 106}, ExtendedScan{0x4F, 107}, ExtendedScan{0x50, 108},
-    ExtendedScan{0x51, 109}, ExtendedScan{0x52, 110}, ExtendedScan{0x53, 111},
-    ExtendedScan{0x5B, 125}, ExtendedScan{0x5C, 126}, ExtendedScan{0x5D, 127},
-};
-constexpr unsigned kLastPlainScan = 0x58;
-constexpr unsigned kEvdevScrollLock = 70;
-constexpr unsigned kKeycodeOffset = 8;  // XKB keycode = evdev code + 8
-
 // A client binds its keyboard only after the seat announces the new keyboard; a key sent
 // before then reaches it only as "already pressed" and types nothing. Measured: 30 ms was
 // enough on an idle machine; this leaves room for a busy one.
 constexpr std::chrono::milliseconds kKeyboardWarmUp{150};
 
-// Generic modifiers stand for either of their two keys.
-struct SidedKeys {
-    uint8_t vk;
-    uint16_t left, right;
-};
-constexpr std::array kSidedKeys = {
-    SidedKeys{0x10, 42, 54},
-    SidedKeys{0x11, 29, 97},
-    SidedKeys{0x12, 56, 100},
-};
-
-constexpr uint8_t kDecimal = 0x6E;
-bool namesKeypadCharacter(uint8_t code)
-{
-    return (code >= vk::Numpad0 && code <= vk::Numpad0 + 9) || code == kDecimal;
-}
-
 unsigned evdevFor(uint8_t vkCode, uint8_t scan, uint32_t flags)
 {
-    if (vkCode != 0)
-        return usVkToEvdev(vkCode);
-    if (flags & KEYEVENTF_EXTENDEDKEY) {
-        for (const ExtendedScan& e : kExtendedScans)
-            if (e.scan == scan)
-                return e.evdev;
-        return 0;
-    }
-    return scan <= kLastPlainScan ? scan : 0;
+    return vkCode != 0 ? usVkToEvdev(vkCode) : usScanToEvdev(scan, flags & KEYEVENTF_EXTENDEDKEY);
 }
 
 }  // namespace
@@ -172,9 +129,9 @@ void WaylandPlatform::sendKey(unsigned evdev, bool down)
     else if (m_fakeInput) {
         org_kde_kwin_fake_input_keyboard_key(m_fakeInput, evdev, state);
         if (down)
-            m_guard.pressed(HeldInputRecord::Key, evdev + kKeycodeOffset);
+            m_guard.pressed(HeldInputRecord::Key, evdev + kXkbKeycodeOffset);
         else
-            m_guard.released(HeldInputRecord::Key, evdev + kKeycodeOffset);
+            m_guard.released(HeldInputRecord::Key, evdev + kXkbKeycodeOffset);
     }
     if (down && evdev == kEvdevScrollLock)
         m_scrollLock = !m_scrollLock;
@@ -183,7 +140,7 @@ void WaylandPlatform::sendKey(unsigned evdev, bool down)
     else
         m_keysHeld.erase(evdev);
     const uint32_t before = xkb_state_serialize_mods(m_state, XKB_STATE_MODS_EFFECTIVE);
-    xkb_state_update_key(m_state, evdev + kKeycodeOffset, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+    xkb_state_update_key(m_state, evdev + kXkbKeycodeOffset, down ? XKB_KEY_DOWN : XKB_KEY_UP);
     // Only we choose the group: a key of the map that would switch it does not.
     xkb_state_update_mask(m_state, xkb_state_serialize_mods(m_state, XKB_STATE_MODS_DEPRESSED),
                           xkb_state_serialize_mods(m_state, XKB_STATE_MODS_LATCHED),
@@ -212,7 +169,7 @@ void WaylandPlatform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
     // ... So Num Lock is on for the event and goes back to what it was right after. Only
     // the virtual keyboard's lock state is ours to set.
     const uint32_t numLock = modMask(XKB_MOD_NAME_NUM);
-    if (m_keyboard && namesKeypadCharacter(vkCode)
+    if (m_keyboard && usVkNamesKeypadCharacter(vkCode)
         && !(xkb_state_serialize_mods(m_state, XKB_STATE_MODS_LOCKED) & numLock)) {
         setLocked(numLock, true);
         sendKey(evdev, down);
@@ -251,7 +208,7 @@ uint16_t WaylandPlatform::VkKeyScan(char32_t ch)
                 continue;
             if (syms[0] != named && xkb_keysym_to_utf32(syms[0]) != ch)
                 continue;
-            const unsigned vkCode = usEvdevToVk(kc - kKeycodeOffset);
+            const unsigned vkCode = usEvdevToVk(kc - kXkbKeycodeOffset);
             if (vkCode == 0)
                 continue;
             xkb_mod_mask_t masks[16];
@@ -305,7 +262,7 @@ uint16_t WaylandPlatform::GetKeyState(uint8_t vkCode)
     bool down = false;
     if (const unsigned evdev = usVkToEvdev(vkCode))
         down = m_keysHeld.contains(evdev);
-    for (const SidedKeys& s : kSidedKeys)
+    for (const UsSidedKey& s : usSidedKeys())
         if (s.vk == vkCode)
             down = m_keysHeld.contains(s.left) || m_keysHeld.contains(s.right);
     if (down)

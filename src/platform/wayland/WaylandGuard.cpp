@@ -1,5 +1,7 @@
 #include "WaylandGuard.h"
 
+#include "platform/UsKeyboard.h"
+
 #include "fake-input-client-protocol.h"
 
 #include <wayland-client.h>
@@ -92,10 +94,10 @@ bool WaylandReleaser::dispatch()
 
 void WaylandReleaser::release(const std::set<unsigned>& keys, const std::set<unsigned>& buttons)
 {
-    constexpr unsigned kKeycodeOffset = 8;  // X keycode = evdev code + 8
     for (unsigned keycode : keys)
-        if (keycode >= kKeycodeOffset)
-            org_kde_kwin_fake_input_keyboard_key(m_connection->fakeInput, keycode - kKeycodeOffset,
+        if (keycode >= kXkbKeycodeOffset)
+            org_kde_kwin_fake_input_keyboard_key(m_connection->fakeInput,
+                                                 keycode - kXkbKeycodeOffset,
                                                  WL_KEYBOARD_KEY_STATE_RELEASED);
     for (unsigned button : buttons) {
         const unsigned code = button == 1   ? BTN_LEFT

@@ -19,56 +19,6 @@
 namespace dwell {
 namespace {
 
-// Set-1 codes that follow an E0 prefix, and the evdev code of the key they name. Without the
-// prefix a set-1 make code below 0x59 equals the evdev code of its key.
-struct ExtendedScan {
-    uint8_t scan;
-    uint16_t evdev;
-};
-constexpr std::array kExtendedScans = {
-    ExtendedScan{0x1C, 96},   // keypad Enter
-    ExtendedScan{0x1D, 97},   // right Ctrl
-    ExtendedScan{0x35, 98},   // keypad /
-    ExtendedScan{0x37, 99},   // Print Screen
-    ExtendedScan{0x38, 100},  // right Alt
-    ExtendedScan{0x47, 102},  // Home
-    ExtendedScan{0x48, 103},  // Up
-    ExtendedScan{0x49, 104},  // Page Up
-    ExtendedScan{0x4B, 105},  // Left
-    ExtendedScan{0x4D, 106},  // Right
-    ExtendedScan{0x4F, 107},  // End
-    ExtendedScan{0x50, 108},  // Down
-    ExtendedScan{0x51, 109},  // Page Down
-    ExtendedScan{0x52, 110},  // Insert
-    ExtendedScan{0x53, 111},  // Delete
-    ExtendedScan{0x5B, 125},  // left Windows key
-    ExtendedScan{0x5C, 126},  // right Windows key
-    ExtendedScan{0x5D, 127},  // Menu key
-};
-constexpr unsigned kLastPlainScan = 0x58;
-
-constexpr unsigned kEvdevScrollLock = 70;
-constexpr unsigned kKeycodeOffset = 8;  // X keycode = evdev code + 8
-
-// Generic modifiers stand for either of their two keys.
-struct SidedKeys {
-    uint8_t vk;
-    uint16_t left, right;
-};
-constexpr std::array kSidedKeys = {
-    SidedKeys{0x10, 42, 54},   // Shift
-    SidedKeys{0x11, 29, 97},   // Ctrl
-    SidedKeys{0x12, 56, 100},  // Alt
-};
-
-// The keypad keys whose virtual key names a character (the digits and the decimal point):
-// with Num Lock off the same keys would be Insert, End, Delete, ...
-constexpr uint8_t kDecimal = 0x6E;
-bool namesKeypadCharacter(uint8_t code)
-{
-    return (code >= vk::Numpad0 && code <= vk::Numpad0 + 9) || code == kDecimal;
-}
-
 unsigned numLockMask(Display* d)
 {
     const unsigned mask = XkbKeysymToModifiers(d, XK_Num_Lock);
@@ -158,7 +108,7 @@ struct KeypadChar {
 // clang-format off
 constexpr std::array kKeypadChars = {
     KeypadChar{XK_KP_Multiply, 0x6A}, KeypadChar{XK_KP_Add, 0x6B},
-    KeypadChar{XK_KP_Subtract, 0x6D}, KeypadChar{XK_KP_Decimal, kDecimal},
+    KeypadChar{XK_KP_Subtract, 0x6D}, KeypadChar{XK_KP_Decimal, 0x6E},
     KeypadChar{XK_KP_Divide,   0x6F},
     KeypadChar{XK_KP_0, 0x60}, KeypadChar{XK_KP_1, 0x61}, KeypadChar{XK_KP_2, 0x62},
     KeypadChar{XK_KP_3, 0x63}, KeypadChar{XK_KP_4, 0x64}, KeypadChar{XK_KP_5, 0x65},
@@ -196,17 +146,9 @@ uint8_t keypadKeyFor(XkbDescPtr xkb, int activeGroup, char32_t ch)
 
 unsigned X11Platform::keycodeFor(uint8_t vkCode, uint8_t scan, uint32_t flags) const
 {
-    unsigned evdev = 0;
-    if (vkCode != 0) {
-        evdev = usVkToEvdev(vkCode);
-    } else if (flags & KEYEVENTF_EXTENDEDKEY) {
-        for (const ExtendedScan& e : kExtendedScans)
-            if (e.scan == scan)
-                evdev = e.evdev;
-    } else if (scan <= kLastPlainScan) {
-        evdev = scan;
-    }
-    return evdev ? evdev + kKeycodeOffset : 0;
+    const unsigned evdev =
+        vkCode != 0 ? usVkToEvdev(vkCode) : usScanToEvdev(scan, flags & KEYEVENTF_EXTENDEDKEY);
+    return evdev ? evdev + kXkbKeycodeOffset : 0;
 }
 
 void X11Platform::fakeKey(unsigned keycode, bool down)
@@ -247,7 +189,7 @@ void X11Platform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
     const bool down = !(flags & KEYEVENTF_KEYUP);
     // A keypad digit names the digit; with Num Lock off the same key would be Insert, End,
     // ... So Num Lock is on for the event and goes back to what it was right after.
-    if (namesKeypadCharacter(vkCode) && !numLockOn()) {
+    if (usVkNamesKeypadCharacter(vkCode) && !numLockOn()) {
         lockNumLock(true);
         fakeKey(keycode, down);
         lockNumLock(false);
@@ -286,7 +228,7 @@ uint16_t X11Platform::VkKeyScan(char32_t ch)
             const KeySym sym = XkbKeySymEntry(xkb, kc, level, group);
             if (sym != named && sym != unicode)
                 continue;
-            const unsigned vkCode = usEvdevToVk(kc - kKeycodeOffset);
+            const unsigned vkCode = usEvdevToVk(kc - kXkbKeycodeOffset);
             if (vkCode == 0)
                 continue;
             const int shift = shiftStateForLevel(d, XkbKeyKeyType(xkb, kc, group), level);
@@ -325,11 +267,11 @@ uint16_t X11Platform::GetKeyState(uint8_t vkCode)
     XQueryKeymap(d, keys);
     bool down = false;
     if (const unsigned evdev = usVkToEvdev(vkCode))
-        down = keymapHas(keys, evdev + kKeycodeOffset);
-    for (const SidedKeys& s : kSidedKeys)
+        down = keymapHas(keys, evdev + kXkbKeycodeOffset);
+    for (const UsSidedKey& s : usSidedKeys())
         if (s.vk == vkCode)
-            down = keymapHas(keys, s.left + kKeycodeOffset)
-                   || keymapHas(keys, s.right + kKeycodeOffset);
+            down = keymapHas(keys, s.left + kXkbKeycodeOffset)
+                   || keymapHas(keys, s.right + kXkbKeycodeOffset);
     if (down)
         result |= 0x8000;
     return result;
@@ -348,8 +290,8 @@ void X11Platform::SetKeyToggled(uint8_t vkCode, bool on)
     case vk::Scroll:
         // Scroll Lock is no modifier; only its key drives the indicator.
         if (((GetKeyState(vk::Scroll) & 1) != 0) != on) {
-            fakeKey(kEvdevScrollLock + kKeycodeOffset, true);
-            fakeKey(kEvdevScrollLock + kKeycodeOffset, false);
+            fakeKey(kEvdevScrollLock + kXkbKeycodeOffset, true);
+            fakeKey(kEvdevScrollLock + kXkbKeycodeOffset, false);
         }
         break;
     default:
