@@ -11,6 +11,12 @@
 
 include(GNUInstallDirs)
 
+# The package installs under /usr. Its desktop entries name the programs by their full paths
+# there (KWin matches a program by it), so they are made for that prefix.
+set(DWELL_PACKAGE_PREFIX /usr)
+set(DWELL_PACKAGE_BINDIR ${DWELL_PACKAGE_PREFIX}/${CMAKE_INSTALL_BINDIR})
+set(DWELL_PACKAGE_LIBEXECDIR ${DWELL_PACKAGE_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR})
+
 set(DWELL_PROJECT_URL "https://dwellpad.example.org" CACHE STRING
     "The project's home page, named in the AppStream metadata and the package")
 set(DWELL_SCREENSHOT_URL "${DWELL_PROJECT_URL}/docs" CACHE STRING
@@ -64,7 +70,8 @@ foreach(program IN LISTS dwell_programs)
 
   install(FILES ${dwell_packaging}/icons/${id}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-  install(FILES ${dwell_packaging}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${dwell_packaging}/${id}.desktop.in ${dwell_generated}/${id}.desktop @ONLY)
+  install(FILES ${dwell_generated}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${dwell_generated}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${dwell_generated}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
@@ -84,6 +91,11 @@ install(TARGETS ${dwell_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # the PATH, where they look for it next to themselves or in ../libexec/dwellpad/.
 if(TARGET deckguard)
   install(TARGETS deckguard RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/dwellpad)
+  # Hidden from menus; it names deckguard for KWin (see the file).
+  configure_file(${dwell_packaging}/org.dwellpad.deckguard.desktop.in
+                 ${dwell_generated}/org.dwellpad.deckguard.desktop @ONLY)
+  install(FILES ${dwell_generated}/org.dwellpad.deckguard.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   add_dependencies(dwell_installable deckguard)
 endif()
 install(FILES ${dwell_packaging}/setting.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/dwellpad)
@@ -109,7 +121,7 @@ opener; the keys go to the application that has the keyboard focus.
 clickdeck performs a left click, a double click, a drag and drop or a right
 click after a delay. Each user's settings live in
 ~/.config/dwellpad/setting.ini.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${DWELL_PACKAGE_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DWELL_MAINTAINER}")

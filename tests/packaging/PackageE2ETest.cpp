@@ -102,8 +102,10 @@ TEST(Package, HoldsTheProgramsTheirHelperAndTheirDesktopFiles)
         "usr/share/doc/dwellpad/changelog.gz",
     };
     // The private helper comes along wherever the build makes it.
-    if (fs::exists(XSession::binDir() + "/deckguard"))
+    if (fs::exists(XSession::binDir() + "/deckguard")) {
         files.push_back("usr/libexec/dwellpad/deckguard");
+        files.push_back("usr/share/applications/org.dwellpad.deckguard.desktop");
+    }
     for (const fs::path& file : files)
         EXPECT_TRUE(fs::is_regular_file(p.root / file)) << file;
     // No setting.ini ships next to the programs: that would make every user share one.
@@ -127,7 +129,7 @@ TEST(Package, LintianAppstreamAndDesktopFileValidateAcceptIt)
           meta + "/org.dwellpad.clickdeck.metainfo.xml"}},
         {"desktop-file-validate",
          {"desktop-file-validate", apps + "/org.dwellpad.tapdeck.desktop",
-          apps + "/org.dwellpad.clickdeck.desktop"}},
+          apps + "/org.dwellpad.clickdeck.desktop", apps + "/org.dwellpad.deckguard.desktop"}},
     };
     for (const CheckRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,4 +190,28 @@ TEST_F(UnpackedPrograms, ClickdeckTakesTheSameUsersFile)
 }
 
 }  // namespace
+
+// KWin grants fake input on Wayland only to a program that an installed desktop entry names
+// by its full path and that asks for it: each entry names the unpacked program's place.
+TEST(Package, DesktopEntriesNameTheirProgramsByFullPathAndAskForFakeInput)
+{
+    const Package& p = package();
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"org.dwellpad.tapdeck.desktop", "/usr/bin/tapdeck"},
+        {"org.dwellpad.clickdeck.desktop", "/usr/bin/clickdeck"},
+    };
+    if (fs::exists(XSession::binDir() + "/deckguard"))
+        entries.emplace_back("org.dwellpad.deckguard.desktop", "/usr/libexec/dwellpad/deckguard");
+    for (const auto& [entry, program] : entries) {
+        SCOPED_TRACE(entry);
+        const std::string text =
+            XSession::readFile((p.root / "usr/share/applications" / entry).string());
+        EXPECT_NE(text.find("\nExec=" + program + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(fs::is_regular_file(p.root / program.substr(1)));
+    }
+}
+
 }  // namespace dwell::test
