@@ -34,9 +34,10 @@ for name in "${fuzzers[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   options=("${limit[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
-  # A settings file of a kilobyte holds dozens of sections and keys; longer inputs only slow
-  # the checks, which read the whole file once per key.
-  [ "$name" = settings_fuzz ] && options+=(-max_len=1024)
+  # Short inputs already hold dozens of sections and keys, or a key sequence longer than any
+  # panel sends; longer ones only slow the checks, which read the whole input once per key.
+  [ "$name" = settings_fuzz ] && options+=(-max_len=512)
+  [ "$name" = sendkeys_fuzz ] && options+=(-max_len=256)
   echo "fuzz: $name, ${limit[*]} (log: $log)"
   rc=0
   start=$(date +%s)
