@@ -19,8 +19,9 @@ public:
     void writeSettings(const std::string& text);
 
     // Starts the program (env added) and returns once the launcher is on screen and painted.
-    // tapdeck makes its other panels right after the launcher's first paint: a click on a
-    // launcher button before then finds no panel to open.
+    // tapdeck makes its other panels right after the launcher's first paint, or earlier when a
+    // launcher button that opens one acts first; waiting for the paint keeps the tests' clicks
+    // on a launcher that is drawn where they aim.
     pid_t start(const std::map<std::string, std::string>& env = {});
 
 private:

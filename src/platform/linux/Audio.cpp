@@ -1,10 +1,17 @@
 // The wave-output volume as the volume of the sound server's default sink (PulseAudio, or
 // PipeWire's pulse server). Each call connects, does its one thing and disconnects, with
 // short time limits: a missing or hung server must never freeze a panel.
+//
+// libpulse is loaded at the first volume call, not linked: it drags in a sound-file stack
+// (libsndfile, FLAC, Vorbis, Opus, MP3 codecs) that every start of the programs would
+// otherwise map and relocate, for two buttons of one keyboard. Without the library the
+// calls fail the way they do without a sound server.
 
 #include "LinuxServices.h"
 
 #include <pulse/pulseaudio.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +20,69 @@
 
 namespace dwell {
 namespace {
+
+// The libpulse functions used here, typed from its header.
+struct PulseApi {
+    decltype(&::pa_mainloop_new) mainloop_new;
+    decltype(&::pa_mainloop_get_api) mainloop_get_api;
+    decltype(&::pa_mainloop_prepare) mainloop_prepare;
+    decltype(&::pa_mainloop_poll) mainloop_poll;
+    decltype(&::pa_mainloop_dispatch) mainloop_dispatch;
+    decltype(&::pa_mainloop_free) mainloop_free;
+    decltype(&::pa_context_new) context_new;
+    decltype(&::pa_context_connect) context_connect;
+    decltype(&::pa_context_get_state) context_get_state;
+    decltype(&::pa_context_disconnect) context_disconnect;
+    decltype(&::pa_context_unref) context_unref;
+    decltype(&::pa_context_get_sink_info_by_name) context_get_sink_info_by_name;
+    decltype(&::pa_context_set_sink_volume_by_name) context_set_sink_volume_by_name;
+    decltype(&::pa_operation_get_state) operation_get_state;
+    decltype(&::pa_operation_cancel) operation_cancel;
+    decltype(&::pa_operation_unref) operation_unref;
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Loads libpulse once; null when it or one of its functions is missing. The library stays
+// loaded for the rest of the run: a later call needs it again.
+const PulseApi* pulseApi()
+{
+    static const std::optional<PulseApi> api = []() -> std::optional<PulseApi> {
+        void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        PulseApi a{};
+        const bool complete =
+            resolve(library, "pa_mainloop_new", a.mainloop_new)
+            && resolve(library, "pa_mainloop_get_api", a.mainloop_get_api)
+            && resolve(library, "pa_mainloop_prepare", a.mainloop_prepare)
+            && resolve(library, "pa_mainloop_poll", a.mainloop_poll)
+            && resolve(library, "pa_mainloop_dispatch", a.mainloop_dispatch)
+            && resolve(library, "pa_mainloop_free", a.mainloop_free)
+            && resolve(library, "pa_context_new", a.context_new)
+            && resolve(library, "pa_context_connect", a.context_connect)
+            && resolve(library, "pa_context_get_state", a.context_get_state)
+            && resolve(library, "pa_context_disconnect", a.context_disconnect)
+            && resolve(library, "pa_context_unref", a.context_unref)
+            && resolve(library, "pa_context_get_sink_info_by_name", a.context_get_sink_info_by_name)
+            && resolve(library, "pa_context_set_sink_volume_by_name",
+                       a.context_set_sink_volume_by_name)
+            && resolve(library, "pa_operation_get_state", a.operation_get_state)
+            && resolve(library, "pa_operation_cancel", a.operation_cancel)
+            && resolve(library, "pa_operation_unref", a.operation_unref);
+        if (!complete) {
+            dlclose(library);
+            return std::nullopt;
+        }
+        return a;
+    }();
+    return api ? &*api : nullptr;
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kTimeLimit = std::chrono::milliseconds(1500);
@@ -57,38 +127,41 @@ Side sideOf(pa_channel_position_t p)
 // One connection to the sound server with its own main loop, driven synchronously.
 class PulseSession {
 public:
-    PulseSession() : m_deadline(Clock::now() + kTimeLimit)
+    PulseSession() : m_pa(pulseApi()), m_deadline(Clock::now() + kTimeLimit)
     {
-        m_loop = pa_mainloop_new();
+        if (!m_pa)
+            return;
+        m_loop = m_pa->mainloop_new();
         if (!m_loop)
             return;
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Dwellpad");
+        m_context = m_pa->context_new(m_pa->mainloop_get_api(m_loop), "Dwellpad");
         if (!m_context)
             return;
         // Never start a sound server just to set a volume.
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (m_pa->context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
         m_ready = runUntil([this] {
-                      const pa_context_state_t s = pa_context_get_state(m_context);
+                      const pa_context_state_t s = m_pa->context_get_state(m_context);
                       return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
                   })
-                  && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+                  && m_pa->context_get_state(m_context) == PA_CONTEXT_READY;
     }
 
     ~PulseSession()
     {
         if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
+            m_pa->context_disconnect(m_context);
+            m_pa->context_unref(m_context);
         }
         if (m_loop)
-            pa_mainloop_free(m_loop);
+            m_pa->mainloop_free(m_loop);
     }
 
     PulseSession(const PulseSession&) = delete;
     PulseSession& operator=(const PulseSession&) = delete;
 
     bool ready() const { return m_ready; }
+    const PulseApi& api() const { return *m_pa; }
     pa_context* context() const { return m_context; }
 
     // Runs the loop until done() holds, the time limit passes or the connection fails.
@@ -99,8 +172,8 @@ public:
                 std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
-            if (pa_mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0
-                || pa_mainloop_poll(m_loop) < 0 || pa_mainloop_dispatch(m_loop) < 0)
+            if (m_pa->mainloop_prepare(m_loop, static_cast<int>(left.count())) < 0
+                || m_pa->mainloop_poll(m_loop) < 0 || m_pa->mainloop_dispatch(m_loop) < 0)
                 return false;
         }
         return true;
@@ -112,14 +185,15 @@ public:
         if (!op)
             return false;
         const bool done =
-            runUntil([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; });
+            runUntil([this, op] { return m_pa->operation_get_state(op) != PA_OPERATION_RUNNING; });
         if (!done)
-            pa_operation_cancel(op);
-        pa_operation_unref(op);
+            m_pa->operation_cancel(op);
+        m_pa->operation_unref(op);
         return done;
     }
 
 private:
+    const PulseApi* m_pa;
     Clock::time_point m_deadline;
     pa_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
@@ -135,7 +209,7 @@ std::optional<SinkVolume> defaultSinkVolume(PulseSession& pulse)
 {
     std::optional<SinkVolume> result;
     // "@DEFAULT_SINK@" is resolved by the server: no separate server-info round trip.
-    pa_operation* op = pa_context_get_sink_info_by_name(
+    pa_operation* op = pulse.api().context_get_sink_info_by_name(
         pulse.context(), "@DEFAULT_SINK@",
         [](pa_context*, const pa_sink_info* info, int eol, void* data) {
             if (eol == 0 && info)
@@ -188,8 +262,8 @@ void LinuxServices::waveOutSetVolume(uint32_t volume)
                            : side == Side::Right ? right
                                                  : static_cast<pa_volume_t>((left + right) / 2);
     }
-    pulse.finish(pa_context_set_sink_volume_by_name(pulse.context(), "@DEFAULT_SINK@", &target,
-                                                    nullptr, nullptr));
+    pulse.finish(pulse.api().context_set_sink_volume_by_name(pulse.context(), "@DEFAULT_SINK@",
+                                                             &target, nullptr, nullptr));
 }
 
 }  // namespace dwell
