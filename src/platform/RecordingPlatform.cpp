@@ -86,17 +86,14 @@ constexpr std::array kKedmanee = {
 };
 // clang-format on
 
-// Keys every layout shares: Space, the control characters, and the keypad's "*" and digits
-// for a layout that has them nowhere else.
+// Keys every layout shares: Space, the control characters, and the keypad's characters for a
+// layout that has them nowhere else.
 uint16_t commonKey(char32_t ch)
 {
     if (ch == ' ' || ch < 0x20)
         return usVkKeyScan(ch);
-    if (ch == '*')
-        return 0x6A;
-    if (ch >= '0' && ch <= '9')
-        return static_cast<uint16_t>(vk::Numpad0 + (ch - '0'));
-    return 0xFFFF;
+    const unsigned keypad = usKeypadVkFor(ch);
+    return keypad ? static_cast<uint16_t>(keypad) : 0xFFFF;
 }
 
 }  // namespace

@@ -227,6 +227,23 @@ bool usVkNamesKeypadCharacter(unsigned code)
     return (code >= vk::Numpad0 && code <= vk::Numpad0 + 9u) || code == kDecimal;
 }
 
+unsigned usKeypadVkFor(char32_t ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return vk::Numpad0 + (ch - '0');
+    switch (ch) {
+    // clang-format off
+    case '*': return 0x6A;
+    case '+': return 0x6B;
+    case '-': return 0x6D;
+    case '.': return 0x6E;
+    case '/': return 0x6F;
+    // clang-format on
+    default:
+        return 0;
+    }
+}
+
 std::span<const UsSidedKey> usSidedKeys()
 {
     return kSidedKeys;

@@ -35,6 +35,10 @@ unsigned usScanToEvdev(unsigned scan, bool extended);
 // Whether vk is a keypad key that names a character (a digit or the decimal point): with Num
 // Lock off the same keys would be Insert, End, Delete, ...
 bool usVkNamesKeypadCharacter(unsigned vk);
+// The keypad key that types ch (a digit, ".", "*", "+", "-", "/"), as its virtual key; 0 when
+// no keypad key does. The keypad is the same in every layout: a layout without the character
+// elsewhere still types it there (keybd_event turns Num Lock on for a keypad digit).
+unsigned usKeypadVkFor(char32_t ch);
 
 // X and XKB keycodes are evdev codes + 8.
 inline constexpr unsigned kXkbKeycodeOffset = 8;

@@ -98,47 +98,19 @@ int shiftStateForLevel(Display* d, XkbKeyTypePtr type, int level)
     return best;
 }
 
-// The keypad keys that type a character, by keysym, with the virtual key that names each. A
-// layout without the character elsewhere still types it here: the keypad is the same in
-// every layout, and keybd_event turns Num Lock on for a keypad digit.
-struct KeypadChar {
-    KeySym sym;
-    uint8_t vk;
-};
-// clang-format off
-constexpr std::array kKeypadChars = {
-    KeypadChar{XK_KP_Multiply, 0x6A}, KeypadChar{XK_KP_Add, 0x6B},
-    KeypadChar{XK_KP_Subtract, 0x6D}, KeypadChar{XK_KP_Decimal, 0x6E},
-    KeypadChar{XK_KP_Divide,   0x6F},
-    KeypadChar{XK_KP_0, 0x60}, KeypadChar{XK_KP_1, 0x61}, KeypadChar{XK_KP_2, 0x62},
-    KeypadChar{XK_KP_3, 0x63}, KeypadChar{XK_KP_4, 0x64}, KeypadChar{XK_KP_5, 0x65},
-    KeypadChar{XK_KP_6, 0x66}, KeypadChar{XK_KP_7, 0x67}, KeypadChar{XK_KP_8, 0x68},
-    KeypadChar{XK_KP_9, 0x69},
-};
-// clang-format on
-
-// Whether any level of the key, in the group it uses now, carries sym.
-bool keyCarries(XkbDescPtr xkb, unsigned keycode, int activeGroup, KeySym sym)
-{
-    const int group = effectiveGroup(xkb, keycode, activeGroup);
-    if (group < 0)
-        return false;
-    for (int level = 0; level < XkbKeyGroupWidth(xkb, keycode, group); ++level)
-        if (XkbKeySymEntry(xkb, keycode, level, group) == sym)
-            return true;
-    return false;
-}
-
 // The keypad key that types ch in the active group, as a virtual key; 0 when none does.
 uint8_t keypadKeyFor(XkbDescPtr xkb, int activeGroup, char32_t ch)
 {
-    for (const KeypadChar& k : kKeypadChars) {
-        if (xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(k.sym)) != ch)
-            continue;
-        for (unsigned kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc)
-            if (keyCarries(xkb, kc, activeGroup, k.sym))
-                return k.vk;
-    }
+    const unsigned vkCode = usKeypadVkFor(ch);
+    const unsigned keycode = vkCode ? usVkToEvdev(vkCode) + kXkbKeycodeOffset : 0;
+    if (keycode < xkb->min_key_code || keycode > xkb->max_key_code)
+        return 0;
+    const int group = effectiveGroup(xkb, keycode, activeGroup);
+    if (group < 0)
+        return 0;
+    for (int level = 0; level < XkbKeyGroupWidth(xkb, keycode, group); ++level)
+        if (xkb_keysym_to_utf32(XkbKeySymEntry(xkb, keycode, level, group)) == ch)
+            return static_cast<uint8_t>(vkCode);
     return 0;
 }
 
