@@ -4,6 +4,8 @@
 // client only when it can read the client's executable), the session's folder, and how its
 // programs are started and stopped.
 
+#include "support/Spawn.h"
+
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -15,8 +17,6 @@ namespace dwell::test {
 inline constexpr uid_t kSessionUid = 65534;
 inline constexpr gid_t kSessionGid = 65534;
 
-// Whether program is on PATH.
-bool onPath(const std::string& program);
 // SIGTERM to the process group led by pid, SIGKILL when it has not ended within 2 s; reaped.
 void stopGroup(pid_t pid);
 // A new folder /tmp/<prefix>.XXXXXX that every user may enter; throws when it cannot.

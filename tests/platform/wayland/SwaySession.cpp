@@ -33,6 +33,7 @@ std::string SwaySession::missingPackages()
                                                           {"foot", "foot"},
                                                           {"Xwayland", "xwayland"},
                                                           {"xwininfo", "x11-utils"},
+                                                          {"xdotool", "xdotool"},
                                                           {"setpriv", "util-linux"}})
         if (!onPath(program) && missing.find(package) == std::string::npos)
             missing += (missing.empty() ? "" : ", ") + package;
@@ -223,9 +224,23 @@ void SwaySession::movePointer(int x, int y)
     swaymsg({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)});
 }
 
-void SwaySession::click(int x, int y)
+void SwaySession::pointAtXWindow(int x, int y)
 {
-    movePointer(x, y);
+    const std::string here = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
+        movePointer(x, y);
+        return waitFor(
+            [&] {
+                const std::string at = run({"xdotool", "getmouselocation", "--shell"});
+                return at.starts_with(here) && at.find("\nWINDOW=") != std::string::npos;
+            },
+            std::chrono::milliseconds(100));
+    });
+}
+
+void SwaySession::clickXWindow(int x, int y)
+{
+    pointAtXWindow(x, y);
     swaymsg({"seat", "seat0", "cursor", "press", "button1"});
     swaymsg({"seat", "seat0", "cursor", "release", "button1"});
 }

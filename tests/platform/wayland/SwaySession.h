@@ -64,9 +64,15 @@ public:
     // The active layout index of each virtual keyboard.
     std::vector<int> virtualKeyboardLayouts();
 
-    // The seat's cursor, as a hand would move it; a click presses and releases button 1.
+    // The seat's cursor, as a hand would move it.
     void movePointer(int x, int y);
-    void click(int x, int y);
+    // The cursor onto a spot of an XWayland window, and a click there. sway hands the
+    // pointer to a surface only on a motion over it, never to one that maps under a still
+    // cursor: the cursor is set again until XWayland itself reports its pointer at the spot,
+    // so that the panel, not what lay under it before it mapped, gets what follows.
+    void pointAtXWindow(int x, int y);
+    // A click presses and releases button 1.
+    void clickXWindow(int x, int y);
 
     // Where an X11 window of XWayland with this exact name is, once it is mapped there.
     ScreenRect waitForXWindow(const std::string& name,

@@ -193,7 +193,7 @@ protected:
         // outside its window shows here: a click before then opens nothing, so it is
         // clicked again until the keyboard is there.
         SwaySession::waitUntil("the full keyboard opened by the launcher", [&] {
-            session->click(main.x + normal.centreX(), main.y + normal.centreY());
+            session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
             pointAway();
             try {
                 keyboard = session->waitForXWindow("FormKeyFull", std::chrono::seconds(2));
@@ -213,7 +213,7 @@ protected:
     void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
     {
         const auto [x, y] = keyCentre(name);
-        session->movePointer(x, y);
+        session->pointAtXWindow(x, y);
         SwaySession::waitUntil(what, done);
         pointAway();
     }
@@ -249,7 +249,7 @@ TEST_F(TapdeckOnSway, AClickOnAPanelLeavesTheTerminalFocused)
 {
     startWithKeyboard();
     const auto [x, y] = keyCentre("Btn27");
-    session->click(x, y);
+    session->clickXWindow(x, y);
     pointAway();
     waitForTyped("d");
     EXPECT_EQ(session->focusedAppId(), "target");
@@ -264,7 +264,7 @@ TEST_F(TapdeckOnSway, AfterSigkillNothingIsHeld)
     ASSERT_EQ(session->virtualKeyboards(), 2);
     // A latched Shift is a key held down until the next character.
     const auto [x, y] = keyCentre("BtnSHift");
-    session->click(x, y);
+    session->clickXWindow(x, y);
     pointAway();
     session->kill(tapdeck);
     // sway releases a destroyed virtual keyboard's keys with it.
@@ -283,7 +283,7 @@ TEST_F(TapdeckOnSway, ADragFromAnEmptySpotMovesThePanelWithThePointer)
     startWithKeyboard();
     const Rect main = windowRect("Main");
     const int x = main.x + 6, y = main.y + 100;  // left of every button
-    session->movePointer(x, y);
+    session->pointAtXWindow(x, y);
     session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
     for (int step = 1; step <= 5; ++step)
         session->movePointer(x + 20 * step, y + 10 * step);
@@ -312,7 +312,7 @@ TEST_F(WaylandE2E, ClickdecksLeftClickReachesAWaylandClient)
     session->spawn({installProgram("clickdeck", "[MouseSetting]\nDelay=1\n")});
     const ScreenRect panel = session->waitForXWindow("Mouse");
     const kmouse::Place& click = kmouse::button(PanelButton::MouseLbtnClick).place;
-    session->click(panel.x + click.centreX(), panel.y + click.centreY());
+    session->clickXWindow(panel.x + click.centreX(), panel.y + click.centreY());
     // The "clicks" terminal is tiled on the right half of the screen.
     session->movePointer(1100, 400);
     SwaySession::waitUntil("the click reported by the terminal", [&] {
