@@ -19,6 +19,8 @@ packages=(
   # KWin), XWayland and a terminal for the Wayland end-to-end tests
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
   sway foot xwayland kwin-wayland qt6-wayland
+  # KDE Plasma's X11 window manager, for the end-to-end tests under the window managers users run
+  kwin-x11
   # the Debian package, its icons and its checks
   dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils
   # fonts: a sans-serif face and a Thai face for the captions and key pictures

@@ -13,6 +13,32 @@ namespace {
 
 bool g_bypassWindowManager = false;
 
+// A utility window of its own: Qt's tool windows are all transient for the program's
+// client leader, and KWin hides the transient utility windows of a program that is not the
+// active one, which a program that never takes the focus never is. A standalone window of
+// the utility type has no taskbar entry either, and KWin always shows it.
+constexpr const char* kXcbWindowTypeProperty = "_q_xcb_wm_window_type";
+constexpr int kXcbUtilityWindowType = 0x20;
+
+bool isUtility(ChromePanel::WindowKind kind)
+{
+    return kind == ChromePanel::WindowKind::ToolNoFocus
+           || kind == ChromePanel::WindowKind::TakesFocus
+           || kind == ChromePanel::WindowKind::ToolOrdinary;
+}
+
+// Qt's X11 platform reads the window's type from this property whenever it applies the
+// window's flags; the flags are applied again (a change and back) once the property is set,
+// before the window is ever shown.
+void makeStandaloneUtility(QWidget* panel)
+{
+    panel->winId();  // makes the window handle and its native window
+    QWindow* window = panel->windowHandle();
+    window->setProperty(kXcbWindowTypeProperty, kXcbUtilityWindowType);
+    window->setFlags((panel->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    window->setFlags(panel->windowFlags());
+}
+
 Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
 {
     // A utility window: the compositor gives it no focus even when clicked.
@@ -23,15 +49,15 @@ Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
                | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
     switch (kind) {
     case ChromePanel::WindowKind::ToolNoFocus:
-        return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                | Qt::WindowDoesNotAcceptFocus;
     case ChromePanel::WindowKind::TakesFocus:
-        return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     case ChromePanel::WindowKind::AppNoFocus:
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                | Qt::WindowDoesNotAcceptFocus;
     case ChromePanel::WindowKind::ToolOrdinary:
-        return Qt::FramelessWindowHint | Qt::Tool;
+        return Qt::Window | Qt::FramelessWindowHint;
     case ChromePanel::WindowKind::Ordinary:
         break;
     }
@@ -48,6 +74,8 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
     : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
 {
     setWindowTitle(title);
+    if (isUtility(kind) && !g_bypassWindowManager)
+        makeStandaloneUtility(this);
     if (kind == WindowKind::ToolNoFocus || kind == WindowKind::AppNoFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         // Qt shows tool tips only in the active window, and this panel is never active.
@@ -135,6 +163,14 @@ void ChromePanel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_pressPoint.reset();
     event->accept();
+}
+
+bool hasTaskbarEntry(const QWidget* window)
+{
+    if (window->windowType() == Qt::Tool)
+        return false;
+    const QWindow* handle = window->windowHandle();
+    return !handle || handle->property(kXcbWindowTypeProperty) != kXcbUtilityWindowType;
 }
 
 void showPanel(QWidget* panel)

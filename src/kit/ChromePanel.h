@@ -76,6 +76,9 @@ private:
     std::optional<QPoint> m_pressPoint;
 };
 
+// Whether taskbars list the window: tool and utility windows they leave out.
+bool hasTaskbarEntry(const QWidget* window);
+
 // Shows a panel, or raises it when it is already showing.
 void showPanel(QWidget* panel);
 

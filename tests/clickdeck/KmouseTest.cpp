@@ -73,7 +73,7 @@ TEST_F(KmouseTest, IsAnOvalOnTopWithATaskbarEntryThatNeverTakesTheFocus)
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
-    EXPECT_NE(p.windowType(), Qt::Tool) << "a tool window has no taskbar entry";
+    EXPECT_TRUE(hasTaskbarEntry(&p));
     EXPECT_TRUE(p.testAttribute(Qt::WA_ShowWithoutActivating));
     for (const kmouse::Button& b : kmouse::kButtons)
         EXPECT_EQ(button(b.id)->focusPolicy(), Qt::NoFocus) << b.name;

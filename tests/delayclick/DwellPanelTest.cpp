@@ -398,7 +398,7 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
         EXPECT_EQ(p.testAttribute(Qt::WA_ShowWithoutActivating), !row.acceptsFocus);
         // Its buttons' hints must show although the panel is never the active window.
         EXPECT_EQ(p.testAttribute(Qt::WA_AlwaysShowToolTips), !row.acceptsFocus);
-        EXPECT_EQ((f & Qt::WindowType_Mask) == Qt::Tool, row.tool);
+        EXPECT_EQ(hasTaskbarEntry(&p), !row.tool);
         EXPECT_EQ(p.size(), QSize(50, 50));
     }
 }

@@ -361,8 +361,8 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
     EXPECT_EQ(about->formColor(), color::clBackground);
     EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(about->windowFlags().testFlag(Qt::FramelessWindowHint));
-    // No panel of the program has a taskbar entry of its own: a tool window has none.
-    EXPECT_EQ(about->windowType(), Qt::Tool);
+    // No panel of the program has a taskbar entry of its own.
+    EXPECT_FALSE(hasTaskbarEntry(about));
     EXPECT_EQ(about->windowKind(), ChromePanel::WindowKind::ToolOrdinary);
 
     // No delay click: the credits are a plain panel, whose show reads nothing from the
@@ -385,7 +385,7 @@ TEST_F(LauncherTest, TheCreditsPanelIsAnOrdinaryWindowClosedByItsButton)
 
 TEST_F(LauncherTest, NoPanelHasATaskbarEntryOfItsOwn)
 {
-    // The program shows itself in the notification area only; a tool window has no entry.
+    // The program shows itself in the notification area only.
     for (const QWidget* p :
          {static_cast<QWidget*>(main), static_cast<QWidget*>(panels->KFull.get()),
           static_cast<QWidget*>(panels->KNumPad.get()), static_cast<QWidget*>(panels->KType.get()),
@@ -393,7 +393,7 @@ TEST_F(LauncherTest, NoPanelHasATaskbarEntryOfItsOwn)
           static_cast<QWidget*>(panels->OpenApp.get()),
           static_cast<QWidget*>(panels->About.get())}) {
         SCOPED_TRACE(p->windowTitle().toStdString());
-        EXPECT_EQ(p->windowType(), Qt::Tool);
+        EXPECT_FALSE(hasTaskbarEntry(p));
     }
 }
 

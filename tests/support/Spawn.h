@@ -16,4 +16,7 @@ namespace dwell::test {
 pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
                  int stdoutFd = -1, int keepFd = -1);
 
+// Whether program is on PATH.
+bool onPath(const std::string& program);
+
 }  // namespace dwell::test

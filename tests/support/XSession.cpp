@@ -171,7 +171,8 @@ void awaitWindowManagement(Display* d)
             return;
         }
     }
-    throw WaitTimeout("XSession: timed out after 15 s waiting for openbox to manage windows");
+    throw WaitTimeout("XSession: timed out after 15 s waiting for the window manager to manage "
+                      "windows");
 }
 
 // No key and no mouse binding: an empty <keyboard> and an empty <mouse> section replace
@@ -262,6 +263,7 @@ XSession::XSession(const XSessionOptions& options)
     if (!mkdtemp(dirTemplate))
         throw std::runtime_error("XSession: cannot create a temporary folder");
     m_tempDir = dirTemplate;
+    m_windowManager = options.windowManager;
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -298,6 +300,8 @@ XSession::XSession(const XSessionOptions& options)
         }
         if (options.windowManager == WindowManager::Openbox)
             startOpenbox();
+        else if (options.windowManager == WindowManager::Kwin)
+            startKwin();
     } catch (...) {
         shutDown(m_xdisplay, m_children, m_tempDir);
         throw;
@@ -316,9 +320,53 @@ void XSession::startOpenbox()
     if (readFile(config) != kOpenboxConfig)
         throw std::runtime_error("XSession: cannot write " + config);
     spawn({"openbox", "--config-file", config});
-    waitUntil("openbox to announce itself (_NET_SUPPORTING_WM_CHECK)",
-              [this] { return windowManagerReady(dpy(xdisplay())); });
+    awaitWindowManager("openbox");
+}
+
+void XSession::startKwin()
+{
+    namespace fs = std::filesystem;
+    const std::string home = m_tempDir + "/kwin-home";
+    const std::string runtime = m_tempDir + "/kwin-run";
+    fs::create_directories(home + "/.config");
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string busPath = m_tempDir + "/kwin-bus";
+    spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + busPath});
+    waitUntil("KWin's session bus at " + busPath, [&] { return fs::exists(busPath); });
+    spawn({"kwin_x11", "--replace"}, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busPath},
+                                      {"HOME", home},
+                                      {"XDG_CONFIG_HOME", home + "/.config"},
+                                      {"XDG_RUNTIME_DIR", runtime},
+                                      {"QT_QPA_PLATFORM", "xcb"},
+                                      {"KWIN_COMPOSE", "N"}});
+    awaitWindowManager("kwin_x11");
+}
+
+void XSession::awaitWindowManager(const std::string& name)
+{
+    waitUntil(name + " to announce itself (_NET_SUPPORTING_WM_CHECK)",
+              [this] { return windowManagerReady(dpy(xdisplay())); }, 30s);
     awaitWindowManagement(dpy(xdisplay()));
+}
+
+const char* windowManagerName(WindowManager wm)
+{
+    // (Xlib's None macro hides the enumerator of that name here.)
+    if (wm == WindowManager::Openbox)
+        return "Openbox";
+    if (wm == WindowManager::Kwin)
+        return "Kwin";
+    return "NoWindowManager";
+}
+
+std::string missingWindowManager(WindowManager wm)
+{
+    if (wm == WindowManager::Kwin && !onPath("kwin_x11"))
+        return "kwin-x11";
+    if (wm == WindowManager::Openbox && !onPath("openbox"))
+        return "openbox";
+    return {};
 }
 
 void* XSession::xdisplay()
@@ -607,8 +655,29 @@ void XSession::pointAt(const std::string& window, const std::string& control)
 
 void XSession::click(const std::string& window, const std::string& control)
 {
-    pointAt(window, control);
-    clickButton(1);
+    const Rect r = controlRect(window, control);
+    const std::optional<Geometry> g = geometry(waitForWindow(window));
+    if (!g)
+        throw std::runtime_error("XSession: the window \"" + window + "\" vanished");
+    clickAt(g->x + r.centreX(), g->y + r.centreY());
+}
+
+void XSession::clickAt(int x, int y)
+{
+    movePointer(x, y);
+    if (m_windowManager != WindowManager::Kwin) {
+        clickButton(1);
+        return;
+    }
+    // KWin grabs the buttons of a window that is not active, and loses a click whose motion,
+    // press and release come in one instant (tried: 6 of 6 lost); a hand's click has a
+    // moment between each.
+    Display* d = dpy(xdisplay());
+    for (const bool press : {true, false}) {
+        std::this_thread::sleep_for(100ms);
+        XTestFakeButtonEvent(d, 1, press ? True : False, CurrentTime);
+        XSync(d, False);
+    }
 }
 
 void XSession::listenToKeys(unsigned long window)

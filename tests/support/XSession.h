@@ -28,10 +28,19 @@ enum class WindowManager {
     // button: it grabs no press on a client window, so an injected click goes straight to
     // the window under the pointer, with no moment needed between press and release.
     Openbox,
+    // KDE Plasma's window manager (kwin_x11) as a Plasma session runs it, with KWin's own
+    // defaults, a session bus and a home folder of its own. It offers focus on click and
+    // hides the utility windows of programs that are not active.
+    Kwin,
     // No window manager: nothing manages, places or focuses windows, and there is no client
     // list, so findWindow finds nothing.
     None,
 };
+
+// The name of a window manager, for test names and messages.
+const char* windowManagerName(WindowManager wm);
+// Empty when the window manager is installed; otherwise its Debian package, for a skip.
+std::string missingWindowManager(WindowManager wm);
 
 struct XSessionOptions {
     // The one screen Xvfb offers (-screen 0 ...).
@@ -124,6 +133,9 @@ public:
     // the panel's window is there; click also clicks the left button there.
     void pointAt(const std::string& window, const std::string& control);
     void click(const std::string& window, const std::string& control);
+    // Moves the pointer to (x, y) and clicks the left button there, as a hand does: under
+    // KWin the press comes a moment after the pointer arrived.
+    void clickAt(int x, int y);
 
     // Starts counting the key presses that the server delivers to window; any client may
     // listen to a window's keys next to its owner. For a test that types into a window of
@@ -157,7 +169,10 @@ private:
     Finished runToEnd(const std::vector<std::string>& argv);
     void forget(pid_t pid);
     void startOpenbox();
+    void startKwin();
+    void awaitWindowManager(const std::string& name);
 
+    WindowManager m_windowManager = WindowManager::Openbox;
     std::string m_display;
     std::string m_tempDir;
     std::vector<pid_t> m_children;
