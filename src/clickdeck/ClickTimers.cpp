@@ -116,7 +116,11 @@ ClickTimers::ClickTimers(Settings& settings) : m_settings(settings)
 
 int ClickTimers::readDelay() const
 {
-    return m_settings.readInteger(ini::MouseSetting, ini::Delay, ini::DefaultDelaySeconds);
+    // A "Delay" of 0 or less (or one that is no number) clicks after a second: the panel
+    // must click for a user who cannot, never wait for ever with its button down.
+    const int delay =
+        m_settings.readInteger(ini::MouseSetting, ini::Delay, ini::DefaultDelaySeconds);
+    return delay < kMinDelaySeconds ? kMinDelaySeconds : delay;
 }
 
 std::string ClickTimers::labelText(PanelButton button)

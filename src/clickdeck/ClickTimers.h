@@ -103,8 +103,8 @@ public:
     void stop();
 
     bool enabled(ClickTimer timer) const { return m_enabled[index(timer)]; }
-    // The interval the panel's timer runs with. An action timer whose "Delay" is 0 or less
-    // never runs; one too long for a timer gets the longest interval a timer holds.
+    // The interval the panel's timer runs with. A "Delay" of 0 or less counts as 1; one too
+    // long for a timer gets the longest interval a timer holds.
     int intervalMs(ClickTimer timer) const;
     // "Delay" as read at creation and at the latest hover click: the status texts' number.
     int delayCopy() const { return m_delayCopy; }
@@ -119,6 +119,7 @@ public:
 
 private:
     static int index(ClickTimer timer) { return static_cast<int>(timer); }
+    static constexpr int kMinDelaySeconds = 1;
     int readDelay() const;
     void setTimer(ClickTimer timer, bool enabled);
     void setStatus(std::string text);

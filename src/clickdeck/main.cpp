@@ -2,6 +2,7 @@
 
 #include "clickdeck/Kmouse.h"
 #include "kit/AppStart.h"
+#include "kit/SingleInstance.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,12 @@ int main(int argc, char* argv[])
     if (!app.ok())
         return dwell::AppStart::kStartFailed;
 
+    // One clickdeck: a second start (the launcher's Mouse, a menu entry) shows the running
+    // one instead of adding a panel and a watcher.
+    dwell::SingleInstance single(QStringLiteral("clickdeck"));
+    if (single.handedToRunningCopy())
+        return 0;
+
     dwell::Settings settings(dwell::Settings::defaultPath());
     dwell::TFormMouse panel({app.platform(), app.messages(), settings});
     // Closing the panel ends the program; however it ends, the panel first lets up every
@@ -19,6 +26,10 @@ int main(int argc, char* argv[])
     QObject::connect(&panel, &dwell::TFormMouse::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &panel, &dwell::TFormMouse::shutDown);
+    single.onShowRequest = [&panel] {
+        panel.show();
+        panel.raise();
+    };
     panel.show();
 
     return app.exec();

@@ -45,7 +45,7 @@ void DelayClick::leave()
 void DelayClick::tick()
 {
     m_delaySeconds = readDelay();
-    if (modeBoxChecked && !modeBoxChecked())
+    if (mayAct && !mayAct(m_hoverTag))
         return;
     if (m_countdown >= 2) {
         --m_countdown;

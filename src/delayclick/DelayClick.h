@@ -23,8 +23,9 @@ public:
     std::function<void(const std::string& tag)> onActivate;
     // DelaySeconds changed through the stepper; called before the file is written.
     std::function<void(int delaySeconds)> onDelayChanged;
-    // On panels with a "Delay Click Mode" box: whether it is checked. Unset: always on.
-    std::function<bool()> modeBoxChecked;
+    // On panels with a "Delay Click Mode" box: whether a rest on the control with this tag
+    // acts now (with the box unchecked, only the box itself does). Unset: always.
+    std::function<bool(const std::string& tag)> mayAct;
 
     // The panel became visible: re-read DelaySeconds and restart the countdown.
     void show();

@@ -74,6 +74,11 @@ void DwellPanel::run(const Binding& b, const Action& action, Paint paint)
         b.button->setColor(b.feedback.color);
 }
 
+void DwellPanel::actOncePerRest(std::initializer_list<std::string> tags)
+{
+    m_oncePerRest.insert(tags.begin(), tags.end());
+}
+
 CheckRadioBox* DwellPanel::addModeBox(const char* name, QRect geometry, QString caption)
 {
     auto* box = new CheckRadioBox(this);
@@ -87,13 +92,17 @@ CheckRadioBox* DwellPanel::addModeBox(const char* name, QRect geometry, QString 
 void DwellPanel::bindModeBox(CheckRadioBox* box, bool worksByHover)
 {
     m_modeBox = box;
-    m_delayClick->modeBoxChecked = [box] { return box->checked(); };
+    m_delayClick->mayAct = [box](const std::string& tag) {
+        return box->checked() || tag == kModeBoxTag;
+    };
     if (!worksByHover)
         return;
-    // Its click is the box's own flip; a delay click flips it the same way.
+    // Its click is the box's own flip; a delay click flips it the same way, in both states
+    // (a rest turns resting back on), once per rest.
     addBinding({box, nullptr, kModeBoxTag, 0, Hover::KeepColor, kNoFeedback, {}, {}, [box] {
                     box->setChecked(!box->checked());
                 }});
+    actOncePerRest({kModeBoxTag});
 }
 
 void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up)
@@ -156,7 +165,7 @@ void DwellPanel::enter(QObject* control)
             return;
         // Qt sends the control under the pointer a leave when a modal window opens and an
         // enter when it closes: entering the control that opened the box is no return.
-        if (control != m_boxOpener)
+        if (control != m_actedOn)
             m_waitForLeave = false;
         m_hovered = control;
         if (b->button) {
@@ -198,6 +207,7 @@ void DwellPanel::activate()
         return;
     QObject* const acting = m_hovered;
     const unsigned boxesBefore = messages().boxesOpened();
+    bool once = false;
     // One comparison per tag in bind order, each against the hover tag as it is now: an
     // action may clear it, and then nothing after it matches.
     std::set<std::string> seen;
@@ -209,11 +219,12 @@ void DwellPanel::activate()
             continue;
         // A copy: the action may rebind or change the panel.
         const Binding binding = b;
+        once = once || m_oncePerRest.count(binding.tag) != 0;
         guarded([&] { run(binding, binding.onDelay, binding.feedback.onDelay); });
     }
-    if (messages().boxesOpened() != boxesBefore) {
+    if (once || messages().boxesOpened() != boxesBefore) {
         m_waitForLeave = true;
-        m_boxOpener = acting;
+        m_actedOn = acting;
     }
 }
 

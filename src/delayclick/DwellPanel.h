@@ -11,7 +11,8 @@
 //
 // While a box of the program is open, no delay click acts; a delay action that opened a box
 // acts again only once the pointer has left its control and come back, so a pointer resting
-// on a button never stacks a second box.
+// on a button never stacks a second box. The same holds for the controls that open or start
+// something: they act once per rest, while keys, the stepper and Roll repeat every delay.
 
 #include "delayclick/DelayClick.h"
 #include "kit/CheckRadioBox.h"
@@ -20,7 +21,9 @@
 #include "kit/TimePanel.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,10 +71,14 @@ public:
     void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick, Action onDelay,
               Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
 
+    // The controls bound to these tags act once per rest: by delay again only after the
+    // pointer has left the control and come back.
+    void actOncePerRest(std::initializer_list<std::string> tags);
+
     // A "Delay Click Mode" check box (checked) at geometry with the panel's font.
     CheckRadioBox* addModeBox(const char* name, QRect geometry, QString caption);
-    // While the box is unchecked, ticks activate nothing. worksByHover: the box carries the
-    // hover tag "Delay" and an activation flips it (it can only be re-checked by a click).
+    // While the box is unchecked, ticks activate nothing but the box. worksByHover: the box
+    // carries the hover tag "Delay" and a rest flips it, once per rest, in both states.
     void bindModeBox(CheckRadioBox* box, bool worksByHover);
     // The delay stepper: "DOWNTIME" / "UPTIME", aqua while hovered, yellow at rest; time
     // shows DelaySeconds (on show and after each step). Call after the panel's other binds
@@ -124,11 +131,13 @@ private:
     CheckRadioBox* m_modeBox = nullptr;
     TimePanel* m_timePanel = nullptr;
     QObject* m_hovered = nullptr;
-    // Set when a delay action opened a box: no delay click acts until the pointer leaves.
+    // Set when a delay action opened a box or acted once per rest: no delay click acts
+    // until the pointer leaves.
     bool m_waitForLeave = false;
-    // The control whose delay action opened that box (compared, never used).
-    const QObject* m_boxOpener = nullptr;
+    // The control whose delay action set it (compared, never used).
+    const QObject* m_actedOn = nullptr;
     std::vector<Binding> m_bindings;
+    std::set<std::string> m_oncePerRest;
 };
 
 }  // namespace dwell

@@ -1,5 +1,7 @@
 #include "keyboards/KeyboardPanel.h"
 
+#include <QHideEvent>
+
 #include "kit/Bevel.h"
 #include "kit/FadingLabel.h"
 #include "kit/ImageForm.h"
@@ -8,6 +10,7 @@
 #include "kit/TimePanel.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -237,6 +240,23 @@ KeyControl KeyboardPanel::charKeyControl(int n) const
             Paint::After,
             color::clRed,
             Paint::Before};
+}
+
+void KeyboardPanel::hideEvent(QHideEvent* event)
+{
+    DwellPanel::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    guarded([this] {
+        const std::pair<Modifier, bool Latches::*> held[] = {
+            {Modifier::Shift, &Latches::ShiftLatched},
+            {Modifier::Ctrl, &Latches::CtrlLatched},
+            {Modifier::Alt, &Latches::AltLatched},
+        };
+        for (const auto& [modifier, latch] : held)
+            if (m_latches.*latch)
+                toggleModifier(*this, modifier, m_latches.*latch);
+    });
 }
 
 const std::vector<ColorTarget*>& KeyboardPanel::latchButtons(Modifier modifier) const

@@ -137,6 +137,12 @@ public:
     // The roll toggle: the roll button's caption names the panel's current state.
     void rollToggle(ShapeButton& roll);
 
+protected:
+    // A hidden keyboard holds nothing: its latched Shift, Ctrl and Alt go up (and show so
+    // when it is shown again), so that no other panel's keys arrive modified by a key the
+    // user cannot see. Caps Lock is a lock the desktop shows: it stays.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void addControl(const KeyControl& control, ShapeButton* button);
     KeyControl charKeyControl(int n) const;

@@ -62,6 +62,8 @@ TFormKfunction::TFormKfunction(const PanelContext& context, std::function<void()
                                QWidget* parent)
     : KeyboardPanel(context, kfunction::kPlan, std::move(showWebOpener), parent)
 {
+    // A rest on them does one thing: a second door move or question needs a new rest.
+    actOncePerRest({"OpenCD", "CloseCD", "shutdown", "restart"});
     m_panelVolume = new TimePanel(this);
     m_panelVolume->setObjectName(QStringLiteral("PanelVolume"));
     m_panelVolume->setGeometry(kfunction::kPanelVolume);

@@ -158,6 +158,26 @@ void ChromePanel::mouseMoveEvent(QMouseEvent* event)
         w->startSystemMove();
 }
 
+// A panel that appears, moves or changes size may now lie under a pointer that stayed still:
+// none of its controls may take that for a move onto it.
+void ChromePanel::showEvent(QShowEvent* event)
+{
+    HoverControl::notePointerStill();
+    QWidget::showEvent(event);
+}
+
+void ChromePanel::moveEvent(QMoveEvent* event)
+{
+    HoverControl::notePointerStill();
+    QWidget::moveEvent(event);
+}
+
+void ChromePanel::resizeEvent(QResizeEvent* event)
+{
+    HoverControl::notePointerStill();
+    QWidget::resizeEvent(event);
+}
+
 void ChromePanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

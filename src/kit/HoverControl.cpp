@@ -1,13 +1,36 @@
 #include "kit/HoverControl.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 
+#include <optional>
+
 namespace dwell {
+
+namespace {
+
+// Where the program last saw the pointer; unknown until it has seen it once.
+std::optional<QPoint> g_lastPointer;
+
+}  // namespace
+
+void HoverControl::notePointerStill()
+{
+    notePointerStill(QCursor::pos());
+}
+
+void HoverControl::notePointerStill(QPoint global)
+{
+    g_lastPointer = global;
+}
 
 HoverControl::HoverControl(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Motion without a button held is what tells a user's move from a window shown under
+    // a still pointer.
+    setMouseTracking(true);
 }
 
 void HoverControl::setDown(bool down)
@@ -46,13 +69,39 @@ void HoverControl::mouseReleaseEvent(QMouseEvent* event)
     emit clicked();
 }
 
-void HoverControl::enterEvent(QEnterEvent*)
+void HoverControl::arrive()
 {
+    if (!m_inside || m_entered)
+        return;
+    m_entered = true;
     emit entered();
+}
+
+void HoverControl::mouseMoveEvent(QMouseEvent* event)
+{
+    // Not accepted: a drag that started on the panel goes on over its controls.
+    event->ignore();
+    g_lastPointer = event->globalPosition().toPoint();
+    arrive();
+}
+
+void HoverControl::enterEvent(QEnterEvent* event)
+{
+    m_inside = true;
+    const QPoint at = event->globalPosition().toPoint();
+    const bool moved = g_lastPointer && *g_lastPointer != at;
+    g_lastPointer = at;
+    if (moved)
+        arrive();
 }
 
 void HoverControl::leaveEvent(QEvent*)
 {
+    // Reported even when the pointer never moved while inside (Qt may not even have sent
+    // the enter, as after a modal window): leaving is what lets a control act again once
+    // the pointer comes back.
+    m_inside = m_entered = false;
+    notePointerStill();
     emit left();
 }
 

@@ -99,6 +99,7 @@ TFormWWW::TFormWWW(const PanelContext& context, QWidget* parent)
         const std::string tag = "go" + std::to_string(line);
         bind(goButtons[i], tag, color::clSkyBlue, [this, line] { go(line); },
              [this, line] { go(line); }, kRedOnBoth);
+        actOncePerRest({tag});
     }
 }
 

@@ -92,6 +92,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         bind(
             b, pb.tag, color::clBtnFace, [this, key] { startFromKey(key); },
             [this, key] { startFromKey(key); }, kRedOnDelay);
+        actOncePerRest({pb.tag});
     }
 
     ShapeButton* otherSet = addButton("BtnOtherSet", rectOf(kOtherSet), QStringLiteral("..."),
@@ -112,6 +113,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         kNoFeedback);
     const auto openOther = [this] { execute(m_edit->text().toStdString()); };
     bind(otherOpen, "otheropen", color::clBtnFace, openOther, openOther, kNoFeedback);
+    actOncePerRest({"otherset", "otheropen", kCustomSetTag});
 
     for (int i = 0; i < 4; ++i) {
         const CustomSlot& slot = kCustomSlots[i];
@@ -121,6 +123,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         bind(
             m_customButtons[i], slot.tag, color::clBtnFace, [this, key] { startFromKey(key); },
             [this, key] { startFromKey(key); }, kRedOnDelay);
+        actOncePerRest({slot.tag});
     }
     for (const CustomSlot& slot : kCustomSlots) {
         ShapeButton* set =

@@ -129,6 +129,8 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
     bind(mouse, "mouse", clInfoBk, mouseAction, mouseAction, kRedOnBoth);
     bind(about, "about", clLime, show(&LauncherTargets::About), show(&LauncherTargets::About),
          kNoFeedback);
+    actOncePerRest({"kfull", "ktype", "kfunction", "knumpad", "kopenweb", "kopenapp", "mouse",
+                    "about", "exit"});
 
     m_timerTop->setObjectName(QStringLiteral("TimerTop"));
     m_timerTop->setInterval(int(RaisePacer::kTickMs));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +156,8 @@ TEST_F(ClickTimersTest, ASecondClickWhileArmedDoesNotRestartTheDelay)
                       "event 2", "event 4", "off TimerL", "release 0"}));
 }
 
-// A "Delay" of 0 or less arms nothing: a timer of zero interval would click without end.
+// A "Delay" of 0 or less clicks after one second: never a timer of zero
+// interval (it would click without end), never a button left pressed for ever.
 struct NoDelayRow {
     const char* name;
     const char* delay;
@@ -169,27 +172,24 @@ void PrintTo(const NoDelayRow& row, std::ostream* out)
 class ClickTimersNoDelay : public ClickTimersTest,
                            public ::testing::WithParamInterface<NoDelayRow> {};
 
-TEST_P(ClickTimersNoDelay, NeverStartsAnActionTimer)
+TEST_P(ClickTimersNoDelay, ClicksAfterOneSecond)
 {
     writeDelay(GetParam().delay);
     ClickTimers& t = create();
-    for (PanelButton b : {PanelButton::MouseLbtnClick, PanelButton::MouseLbtnDBclick,
-                          PanelButton::MouseLbtnDDclick, PanelButton::MouseRbtnClick})
-        t.click(b);
     for (ClickTimer a :
-         {ClickTimer::TimerL, ClickTimer::TimerDB, ClickTimer::TimerDD, ClickTimer::TimerR}) {
-        EXPECT_EQ(t.intervalMs(a), 0) << name(a);
-        EXPECT_FALSE(t.enabled(a)) << name(a);
-        t.fire(a);
-    }
+         {ClickTimer::TimerL, ClickTimer::TimerDB, ClickTimer::TimerDD, ClickTimer::TimerR})
+        EXPECT_EQ(t.intervalMs(a), 1000) << name(a);
+    t.click(PanelButton::MouseLbtnClick);
     EXPECT_EQ(record.back(), GetParam().status);
-    for (const std::string& line : record)
-        EXPECT_TRUE(line.starts_with("status ")) << line;
+    ASSERT_TRUE(t.enabled(ClickTimer::TimerL));
+    t.fire(ClickTimer::TimerL);
+    EXPECT_NE(std::find(record.begin(), record.end(), "event 2"), record.end()) << "no press";
+    EXPECT_NE(std::find(record.begin(), record.end(), "event 4"), record.end()) << "no release";
 }
 
 const NoDelayRow kNoDelayRows[] = {
-    {"Zero", "0", "status Right Click in 0 sec"},
-    {"Negative", "-3", "status Right Click in -3 sec"},
+    {"Zero", "0", "status Left Click in 1 sec"},
+    {"Negative", "-3", "status Left Click in 1 sec"},
 };
 INSTANTIATE_TEST_SUITE_P(Delays, ClickTimersNoDelay, ::testing::ValuesIn(kNoDelayRows),
                          [](const auto& info) { return std::string(info.param.name); });

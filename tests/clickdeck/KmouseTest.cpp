@@ -228,7 +228,7 @@ TEST_F(KmouseTest, AnotherButtonOfTheGroupPopsTheFirstUpButDoesNotDisarmIt)
     EXPECT_TRUE(p.timer(ClickTimer::TimerR)->isActive());
 }
 
-// A "Delay" of 0 or less never starts an action's timer.
+// A "Delay" of 0 or less clicks after one second, its button never left down.
 struct NoDelayRow {
     const char* name;
     const char* delay;
@@ -241,23 +241,20 @@ void PrintTo(const NoDelayRow& row, std::ostream* out)
 
 class KmouseNoDelay : public KmouseTest, public ::testing::WithParamInterface<NoDelayRow> {};
 
-TEST_P(KmouseNoDelay, NeverFires)
+TEST_P(KmouseNoDelay, ClicksAfterOneSecond)
 {
     writeMouseDelay(GetParam().delay);
     TFormMouse& p = create();
-    for (PanelButton b : {PanelButton::MouseLbtnClick, PanelButton::MouseLbtnDBclick,
-                          PanelButton::MouseLbtnDDclick, PanelButton::MouseRbtnClick})
-        clickOn(button(b));
-    EXPECT_FALSE(anyTimerActive());
+    clickOn(button(PanelButton::MouseLbtnClick));
+    ASSERT_TRUE(p.timer(ClickTimer::TimerL)->isActive());
+    EXPECT_EQ(p.timer(ClickTimer::TimerL)->interval(), 1000);
     p.TimerLTimer();
-    p.TimerDBTimer();
-    p.TimerDDTimer();
-    p.TimerRTimer();
     flushClicks();
-    EXPECT_TRUE(platform.calls().empty());
+    EXPECT_EQ(platform.calls(), (Calls{"mouse_event(2)", "mouse_event(4)"}));
+    EXPECT_FALSE(button(PanelButton::MouseLbtnClick)->latched());
 }
 
-const NoDelayRow kNoDelayRows[] = {{"Zero", "0"}, {"Negative", "-1"}};
+const NoDelayRow kNoDelayRows[] = {{"Zero", "0"}, {"Negative", "-3"}};
 INSTANTIATE_TEST_SUITE_P(Delays, KmouseNoDelay, ::testing::ValuesIn(kNoDelayRows),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -146,13 +146,46 @@ TEST_F(DwellPanelTest, AnUncheckedModeBoxStopsTheCountdownWhereItIs)
     EXPECT_EQ(tick(5), std::vector<int>{5});
 }
 
-TEST_F(DwellPanelTest, RestingOnTheModeBoxUnchecksItAndNeverChecksItAgain)
+TEST_F(DwellPanelTest, RestingOnTheModeBoxFlipsItOncePerRestInBothStates)
 {
     emit box->entered();
     tick(5);
     EXPECT_FALSE(box->checked());
     tick(20);
-    EXPECT_FALSE(box->checked());
+    EXPECT_FALSE(box->checked()) << "a rest flips it once";
+    emit box->left();
+    // Resting is off: the other controls do nothing, the box turns it back on.
+    emit a->entered();
+    EXPECT_TRUE(tick(10).empty());
+    emit a->left();
+    emit box->entered();
+    tick(5);
+    EXPECT_TRUE(box->checked());
+    emit box->left();
+    emit a->entered();
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+}
+
+TEST_F(DwellPanelTest, ControlsThatStartSomethingActOncePerRestKeysRepeat)
+{
+    panel->actOncePerRest({"kB"});
+    const struct {
+        const char* name;
+        ShapeButton* control;
+        std::vector<int> acts;  // ticks of a 15-second rest, then again after leave and return
+    } rows[] = {
+        {"AKeyRepeats", a, {5, 10, 15}},
+        {"AStarterActsOnce", b, {5}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emit row.control->entered();
+        EXPECT_EQ(tick(15), row.acts);
+        emit row.control->left();
+        emit row.control->entered();
+        EXPECT_EQ(tick(15), row.acts) << "after the pointer left and came back";
+        emit row.control->left();
+    }
 }
 
 TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)

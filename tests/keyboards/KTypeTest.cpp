@@ -219,21 +219,27 @@ TEST_F(KTypeTest, ItsLatchesAreItsOwnAndNotTheFullKeyboards)
     EXPECT_FALSE(panel->latches().CapsLatched);
 }
 
-TEST_F(KTypeTest, ShiftLatchedTypesCapitalsUntilReleasedAndSurvivesCloseAndShow)
+TEST_F(KTypeTest, HidingReleasesTheLatchedModifiersAndCapsLockStays)
 {
-    click("BtnSHift");
     panel->show();
+    for (const char* key : {"BtnSHift", "BtnCtrlL", "BtnCaplock"})
+        click(key);
+    platform.clearAll();
     click("BtnClose");
     EXPECT_TRUE(panel->isHidden());
-    panel->show();
-    EXPECT_TRUE(panel->latches().ShiftLatched);
-    EXPECT_EQ(button("BtnSHift")->color(), R);
-    click("Btn25");
-    click("Btn26");
-    click("BtnSHift");
-    EXPECT_EQ(platform.keyEvents(), Events{"keybd_event(0x10,0x10,0)"} + tap(0x41, 30)
-                                        + tap(0x53, 31) + Events{"keybd_event(0x10,0x10,2)"});
+    EXPECT_EQ(platform.keyEvents(),
+              (Events{"keybd_event(0x10,0x10,2)", "keybd_event(0x11,0x11,2)"}));
     EXPECT_TRUE(platform.heldKeys().empty());
+    panel->show();
+    EXPECT_FALSE(panel->latches().ShiftLatched);
+    EXPECT_FALSE(panel->latches().CtrlLatched);
+    EXPECT_TRUE(panel->latches().CapsLatched);
+    EXPECT_EQ(button("BtnSHift")->color(), Lime);
+    EXPECT_EQ(button("BtnCtrlL")->color(), Lime);
+    // The next key arrives unmodified.
+    platform.clearAll();
+    click("Btn25");
+    EXPECT_EQ(platform.keyEvents(), tap(0x41, 30));
     panel->hide();
 }
 

@@ -94,17 +94,40 @@ TEST(WindowedControls, EveryPressStaysWithTheControlSoThePanelIsNotDragged)
     }
 }
 
-TEST(ShapeButton, EnterAndLeaveAreSignalled)
+TEST(ShapeButton, ThePointerEntersOnlyByMovingOntoIt)
 {
-    ShapeButton b;
-    QSignalSpy entered(&b, &ShapeButton::entered);
-    QSignalSpy left(&b, &ShapeButton::left);
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(&b, &enter);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&b, &leave);
-    EXPECT_EQ(entered.count(), 1);
-    EXPECT_EQ(left.count(), 1);
+    // What the window system sends: an enter where the pointer now is, and motion only when
+    // it moves on.
+    const struct {
+        const char* name;
+        QPoint stoodAt;  // where the program last saw the pointer
+        bool movesInside;
+        int entered;
+    } rows[] = {
+        // A panel shown, moved or rolled under a still pointer.
+        {"AppearedUnderAStillPointer", {101, 101}, false, 0},
+        // ... until the pointer moves.
+        {"AppearedThenMoved", {101, 101}, true, 1},
+        // The pointer came from elsewhere (in one jump, without a motion inside).
+        {"ArrivedFromElsewhere", {500, 40}, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShapeButton b;
+        b.resize(20, 20);
+        QSignalSpy entered(&b, &ShapeButton::entered);
+        QSignalSpy left(&b, &ShapeButton::left);
+        HoverControl::notePointerStill(row.stoodAt);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(101, 101));
+        QApplication::sendEvent(&b, &enter);
+        if (row.movesInside)
+            for (int x : {2, 3})
+                sendMouse(&b, QEvent::MouseMove, {x, 2}, Qt::NoButton);
+        EXPECT_EQ(entered.count(), row.entered);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&b, &leave);
+        EXPECT_EQ(left.count(), 1);
+    }
 }
 
 TEST(ShapeButton, SettersKeepTheStateThePainterReads)

@@ -161,9 +161,10 @@ TEST_P(StartingButton, ADelayClickTurnsItRedAndStartsTheLineOfItsKey)
     rest(b);
     EXPECT_EQ(platform.calls(), Calls{winExec(lineFor(row.key))});
     EXPECT_EQ(b->color(), color::clRed);
-    // Resting on, it starts one more instance at every delay.
-    panel->TimerClickTimer();
-    EXPECT_EQ(platform.calls(), (Calls{winExec(lineFor(row.key)), winExec(lineFor(row.key))}));
+    // Resting on starts nothing more: one start per rest.
+    for (int i = 0; i < 3; ++i)
+        panel->TimerClickTimer();
+    EXPECT_EQ(platform.calls(), Calls{winExec(lineFor(row.key))});
     leave(b);
     EXPECT_EQ(b->color(), color::clBtnFace);
 }

@@ -180,7 +180,7 @@ TEST_P(LauncherButtonTest, AClickActsAtOnce)
     EXPECT_EQ(b->color(), c.resting);
 }
 
-TEST_P(LauncherButtonTest, RestingActsAfterTheDelayAndAgainEveryDelay)
+TEST_P(LauncherButtonTest, RestingActsAfterTheDelayRollAgainEveryDelayTheRestOncePerRest)
 {
     const ButtonCase& c = GetParam();
     ShapeButton* b = button(c.name);
@@ -191,7 +191,9 @@ TEST_P(LauncherButtonTest, RestingActsAfterTheDelayAndAgainEveryDelay)
     expectEffect(1);
     EXPECT_EQ(b->color(), c.delayTurnsRed ? color::clRed : color::clYellow);
     tick(5);
-    expectEffect(2);
+    // Roll repeats like a key; a button that opens or starts something acts once per rest.
+    const bool repeats = c.effect == Effect::Roll;
+    expectEffect(repeats ? 2 : 1);
     emit b->left();
     EXPECT_EQ(b->color(), c.resting);
 }
@@ -260,14 +262,19 @@ TEST_F(LauncherTest, AClickOnMouseDoesNotRestartItsCountdown)
     EXPECT_EQ(winExecs().size(), 2u);
 }
 
-TEST_F(LauncherTest, DelayOneActsAtEveryTick)
+TEST_F(LauncherTest, MouseStartsClickdeckOncePerRest)
 {
     std::ofstream(path) << "[Keyboard]\nDelay Click=1\n";
     main->hide();
     main->show();
-    emit button("BtnMouse")->entered();
-    tick(3);
-    EXPECT_EQ(winExecs().size(), 3u);
+    ShapeButton* mouse = button("BtnMouse");
+    emit mouse->entered();
+    tick(8);
+    EXPECT_EQ(winExecs().size(), 1u);
+    emit mouse->left();
+    emit mouse->entered();
+    tick(1);
+    EXPECT_EQ(winExecs().size(), 2u) << "a new rest starts it again";
 }
 
 TEST_F(LauncherTest, ClickdeckStartsFromTheProgramsFolderWhenItIsThere)
