@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the layers of src/ only point down: no file includes, and no target links,
-# anything of a layer above its own; clickdeck uses base, platform, settings and kit only.
+# anything of a layer above its own; clickdeck uses base, platform, settings, kit and
+# delayclick (the message box) only.
 # Also refuses the CMake forms that hide a missing piece instead of failing the build.
 # Exits 1 and names every offence.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/../src"
 # Layer ranks, bottom first. keyboards and launchers are peers; clickdeck has its own list.
 declare -A rank=([base]=0 [platform]=1 [settings]=2 [kit]=3 [delayclick]=4 [keys]=5
                  [keyboards]=6 [launchers]=6 [shell]=7)
-clickdeck_may_use=" base platform settings kit clickdeck "
+clickdeck_may_use=" base platform settings kit delayclick clickdeck "
 
 may_use() {  # may_use FROM TO
     local from=$1 to=$2

@@ -1,11 +1,15 @@
 // clickdeck: the mouse-click panel, a program of its own next to tapdeck.
 
 #include "clickdeck/Kmouse.h"
+#include "delayclick/DwellBox.h"
 #include "kit/AppStart.h"
 #include "kit/SingleInstance.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
+
+#include <memory>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -19,7 +23,9 @@ int main(int argc, char* argv[])
     if (single.handedToRunningCopy())
         return 0;
 
-    dwell::Settings settings(dwell::Settings::defaultPath());
+    const std::string settingsPath = dwell::Settings::defaultPath();
+    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath));
+    dwell::Settings settings(settingsPath);
     dwell::TFormMouse panel({app.platform(), app.messages(), settings});
     // Closing the panel ends the program; however it ends, the panel first lets up every
     // button it holds down (a pending drop), before the event loop is gone.

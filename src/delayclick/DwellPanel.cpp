@@ -175,6 +175,7 @@ void DwellPanel::enter(QObject* control)
                 b->button->setColor(color::clAqua);
         }
         m_delayClick->enter(b->tag);
+        showProgress();
     });
 }
 
@@ -192,18 +193,35 @@ void DwellPanel::leave(QObject* control)
             m_waitForLeave = false;
         if (b->button && b->hover != Hover::KeepColor)
             b->button->setColor(b->resting);
+        if (b->button)
+            b->button->setDwellProgress(0);
         m_delayClick->leave();
     });
 }
 
+void DwellPanel::showProgress()
+{
+    const Binding* b = m_hovered ? bindingOf(m_hovered) : nullptr;
+    if (!b || !b->button)
+        return;
+    const bool canAct =
+        !m_waitForLeave && (!messages().boxOpen() || actsWhileABoxIsOpen());
+    const int delay = m_delayClick->delaySeconds();
+    const int gone = delay - m_delayClick->countdown();
+    b->button->setDwellProgress(canAct && delay > 0 ? qreal(gone) / delay : 0);
+}
+
 void DwellPanel::TimerClickTimer()
 {
-    guarded([this] { m_delayClick->tick(); });
+    guarded([this] {
+        m_delayClick->tick();
+        showProgress();
+    });
 }
 
 void DwellPanel::activate()
 {
-    if (messages().boxOpen() || m_waitForLeave)
+    if ((messages().boxOpen() && !actsWhileABoxIsOpen()) || m_waitForLeave)
         return;
     QObject* const acting = m_hovered;
     const unsigned boxesBefore = messages().boxesOpened();

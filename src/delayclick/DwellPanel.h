@@ -105,6 +105,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Whether this panel's rests act while a box of the program is open: only a box's own.
+    virtual bool actsWhileABoxIsOpen() const { return false; }
 
 private:
     struct Binding {
@@ -125,6 +127,9 @@ private:
     void enter(QObject* control);
     void leave(QObject* control);
     void activate();
+    // Shows on the hovered button how far its countdown has gone (nothing while no rest
+    // can act there).
+    void showProgress();
 
     std::unique_ptr<DelayClick> m_delayClick;
     QTimer* m_timerClick;

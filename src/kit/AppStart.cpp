@@ -1,8 +1,10 @@
 #include "kit/AppStart.h"
 
+#include "base/Messages.h"
+
+#include "kit/Accessibility.h"
 #include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
-#include "kit/QtMessageSink.h"
 #include "platform/Platform.h"
 #include "platform/wayland/WaylandPlatform.h"
 #include "platform/x11/X11Platform.h"
@@ -75,7 +77,7 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
     // The panels are tool windows and message boxes come and go; only the program's own
     // exit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_messages = std::make_unique<QtMessageSink>();
+    installAccessibility();
 
     if (installSignalHandlers()) {
         m_signalNotifier =
@@ -86,6 +88,11 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
             QCoreApplication::exit(0);
         });
     }
+}
+
+void AppStart::setMessages(std::unique_ptr<MessageSink> messages)
+{
+    m_messages = std::move(messages);
 }
 
 AppStart::~AppStart()

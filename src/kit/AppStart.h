@@ -1,6 +1,6 @@
 #pragma once
 // The start and the end that tapdeck and clickdeck share: the platform of the desktop, the
-// Qt application named "Dwellpad", the real message boxes, SIGTERM / SIGINT / SIGHUP ending
+// Qt application named "Dwellpad", the message boxes the program hands it, SIGTERM / SIGINT / SIGHUP ending
 // the event loop through a self-pipe, and nothing left held when the program ends.
 
 #include <memory>
@@ -27,6 +27,8 @@ public:
     static constexpr int kStartFailed = 1;
 
     Platform& platform() { return *m_platform; }
+    // The program's boxes: set once the application exists (the boxes are panels).
+    void setMessages(std::unique_ptr<MessageSink> messages);
     MessageSink& messages() { return *m_messages; }
 
     // Runs the event loop until the program quits or a signal ends it, then releases every

@@ -4,14 +4,24 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 
+#include <chrono>
 #include <optional>
 
 namespace dwell {
 
 namespace {
 
-// Where the program last saw the pointer; unknown until it has seen it once.
-std::optional<QPoint> g_lastPointer;
+using Clock = std::chrono::steady_clock;
+
+// An enter this soon after a panel appeared, moved or changed size, at the very spot where
+// the pointer stood then, came from the panel, not from the pointer.
+constexpr auto kStillEnterWindow = std::chrono::milliseconds(1000);
+
+struct StillPointer {
+    QPoint at;
+    Clock::time_point when;
+};
+std::optional<StillPointer> g_still;
 
 }  // namespace
 
@@ -22,7 +32,7 @@ void HoverControl::notePointerStill()
 
 void HoverControl::notePointerStill(QPoint global)
 {
-    g_lastPointer = global;
+    g_still = StillPointer{global, Clock::now()};
 }
 
 HoverControl::HoverControl(QWidget* parent) : QWidget(parent)
@@ -81,17 +91,17 @@ void HoverControl::mouseMoveEvent(QMouseEvent* event)
 {
     // Not accepted: a drag that started on the panel goes on over its controls.
     event->ignore();
-    g_lastPointer = event->globalPosition().toPoint();
     arrive();
 }
 
 void HoverControl::enterEvent(QEnterEvent* event)
 {
     m_inside = true;
-    const QPoint at = event->globalPosition().toPoint();
-    const bool moved = g_lastPointer && *g_lastPointer != at;
-    g_lastPointer = at;
-    if (moved)
+    const bool stillPointer = g_still && g_still->at == event->globalPosition().toPoint()
+                              && Clock::now() - g_still->when < kStillEnterWindow;
+    // (Qt drops a motion to the spot where it last saw the pointer, so an enter from
+    // elsewhere may come with no motion after it.)
+    if (!stillPointer)
         arrive();
 }
 
@@ -101,7 +111,6 @@ void HoverControl::leaveEvent(QEvent*)
     // the enter, as after a modal window): leaving is what lets a control act again once
     // the pointer comes back.
     m_inside = m_entered = false;
-    notePointerStill();
     emit left();
 }
 

@@ -3,9 +3,9 @@
 // the pointer's arrival and leave, a press, and a click (press and release of the left
 // button on the control). The pointer arrives only by moving onto the control: a panel that
 // appears, moves or rolls under a still pointer puts the pointer inside its controls, and
-// none of them may start acting for a user who did not move. So an enter counts only where
-// the pointer is not where it stood when the program last saw it (at a motion, a leave, or a
-// panel shown, moved or resized under it); otherwise the first motion inside counts. A press on it is the control's own, never a drag of its panel, and the
+// none of them may start acting for a user who did not move. So an enter that comes right
+// after a panel appeared, moved or changed size, at the spot where the pointer stood then,
+// does not count; the first motion inside does. A press on it is the control's own, never a drag of its panel, and the
 // keyboard focus always stays with the application the user types into.
 
 #include <QWidget>

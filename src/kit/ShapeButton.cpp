@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace dwell {
 
 namespace {
@@ -119,6 +121,15 @@ QPainterPath ShapeButton::facePath(const QRectF& r) const
     return path;
 }
 
+void ShapeButton::setDwellProgress(qreal fraction)
+{
+    fraction = std::clamp<qreal>(fraction, 0, 1);
+    if (fraction == m_progress)
+        return;
+    m_progress = fraction;
+    update();
+}
+
 void ShapeButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -176,6 +187,16 @@ void ShapeButton::paintEvent(QPaintEvent*)
             p.drawPath(facePath(gloss));
             p.restore();
         }
+    }
+
+    if (m_progress > 0) {
+        // The rest's progress: a dark bar along the bottom, inside the face.
+        constexpr int kBar = 3;
+        const QRectF bar(2, height() - kBar - 2, (width() - 4) * m_progress, kBar);
+        p.save();
+        p.setClipPath(facePath(outer));
+        p.fillRect(bar, toQColor(color::clNavy));
+        p.restore();
     }
 
     // Picture above the caption, the two centred together.

@@ -44,6 +44,10 @@ public:
     QPixmap glyph() const { return m_glyph; }
     void setWordWrap(bool on);
     bool wordWrap() const { return m_wordWrap; }
+    // How far a rest on the button has gone, 0 to 1: a bar grows along its bottom edge,
+    // below the caption. 0 shows none.
+    void setDwellProgress(qreal fraction);
+    qreal dwellProgress() const { return m_progress; }
 
     QSize sizeHint() const override;
 
@@ -63,6 +67,7 @@ private:
     QString m_caption;
     QPixmap m_glyph;
     bool m_wordWrap = false;
+    qreal m_progress = 0;
 };
 
 }  // namespace dwell

@@ -1,12 +1,16 @@
 // tapdeck: the launcher, the four keyboards, the application launcher, the web-site opener
 // and the credits panel.
 
+#include "delayclick/DwellBox.h"
 #include "kit/AppStart.h"
 #include "settings/Settings.h"
 #include "shell/Kmain.h"
 #include "shell/Panels.h"
 
 #include <QTimer>
+
+#include <memory>
+#include <string>
 
 namespace {
 constexpr int kOtherPanelsLatestMs = 1000;
@@ -18,9 +22,10 @@ int main(int argc, char* argv[])
     if (!app.ok())
         return dwell::AppStart::kStartFailed;
 
+    const std::string settingsPath = dwell::Settings::defaultPath();
+    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath));
     // The launcher paints first; the other panels follow right after, in their order.
-    auto panels =
-        dwell::createLauncher(app.platform(), app.messages(), dwell::Settings::defaultPath());
+    auto panels = dwell::createLauncher(app.platform(), app.messages(), settingsPath);
     bool othersCreated = false;
     auto createOthers = [&] {
         if (othersCreated)

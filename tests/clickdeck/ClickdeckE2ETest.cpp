@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -258,6 +260,28 @@ TEST_F(ClickdeckE2E, TheLaunchersMouseButtonStartsItBesideTheLauncher)
                        || b->y + b->height <= a->y || a->y + a->height <= b->y;
     EXPECT_TRUE(apart) << "the panel at " << b->x << "," << b->y << " overlaps the launcher at "
                        << a->x << "," << a->y;
+}
+
+TEST_F(ClickdeckE2E, RestingOnMouseAndStartingItAgainLeavesOnePanel)
+{
+    std::ofstream(session.tempDir() + "/setting.ini")
+        << "[Keyboard]\nDelay Click=1\n[MouseSetting]\nDelay=1\n";
+    session.spawn({session.installProgram("tapdeck")});
+    session.waitForWindow("Main");
+    session.pointAt("Main", "BtnMouse");
+    session.waitForWindow("Mouse");
+    // More delays of rest start nothing more; nor do a click and a start from elsewhere.
+    const auto panels = [&] {
+        const std::string found = session.run({"xdotool", "search", "--name", "^Mouse$"});
+        return std::count(found.begin(), found.end(), '\n');
+    };
+    EXPECT_FALSE(XSession::waitFor([&] { return panels() > 1; }, std::chrono::seconds(3)));
+    session.click("Main", "BtnMouse");
+    const pid_t second = session.spawn({program});
+    const int status = session.waitForExit(second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_FALSE(XSession::waitFor([&] { return panels() > 1; }, std::chrono::seconds(2)));
+    EXPECT_EQ(panels(), 1);
 }
 
 // However the program is ended during a pending drop, the left button is let up: by the

@@ -188,6 +188,33 @@ TEST_F(DwellPanelTest, ControlsThatStartSomethingActOncePerRestKeysRepeat)
     }
 }
 
+TEST_F(DwellPanelTest, TheHoveredButtonShowsHowFarItsRestHasGone)
+{
+    panel->actOncePerRest({"kB"});
+    const struct {
+        const char* name;
+        ShapeButton* control;
+        std::vector<double> progress;  // after each of ten ticks (a delay of 5)
+    } rows[] = {
+        // Grows at each tick, starts over once the key has acted.
+        {"AKey", a, {0.2, 0.4, 0.6, 0.8, 0, 0.2, 0.4, 0.6, 0.8, 0}},
+        // Once it has acted, nothing grows until the pointer comes back.
+        {"AStarter", b, {0.2, 0.4, 0.6, 0.8, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        emit row.control->entered();
+        EXPECT_EQ(row.control->dwellProgress(), 0);
+        for (size_t i = 0; i < row.progress.size(); ++i) {
+            panel->TimerClickTimer();
+            EXPECT_DOUBLE_EQ(row.control->dwellProgress(), row.progress[i]) << "tick " << i + 1;
+        }
+        panel->TimerClickTimer();
+        emit row.control->left();
+        EXPECT_EQ(row.control->dwellProgress(), 0) << "after leave";
+    }
+}
+
 TEST_F(DwellPanelTest, TwoButtonsWithOneTagActLikeTheFirst)
 {
     ShapeButton* twin =

@@ -157,6 +157,34 @@ TEST_F(KNumPadE2E, TypesDigitsMinusAndPointWithNumLockOffBeforeAndAfter)
     expectNothingHeld("at the end");
 }
 
+// Opening the pad hides the typing keyboard, and with it goes the Shift it latched: the
+// pad's digits arrive as digits, not as Shift+End.
+TEST_F(KNumPadE2E, AShiftLatchedOnTheTypingKeyboardIsLetGoWhenThePadReplacesIt)
+{
+    panel = "FormKtype";
+    startWithKeyboard("BtnKType");
+    click("BtnSHift");
+    panel = "FormKNumPad";
+    session.click("Main", "BtnRoll");  // the launcher rolls down again
+    session.movePointer(1100, 60);
+    const unsigned long launcher = session.waitForWindow("Main");
+    XSession::waitUntil("the launcher to roll down", [&] {
+        const auto g = session.geometry(launcher);
+        return g && g->height >= windowRect("Main").height - 2;
+    });
+    session.click("Main", "BtnKNumpad");
+    session.movePointer(1100, 60);
+    session.waitForWindow(panel);
+    XSession::waitUntil("the typing keyboard to be hidden",
+                        [&] { return !session.findWindow("FormKtype"); });
+    expectNothingHeld("once the typing keyboard is hidden");
+    click("Btnpad1");
+    click("BtnEnterPad");
+    EXPECT_EQ(typedLine(), "1\n");
+    EXPECT_EQ(session.focusedWindow(), terminal);
+    expectNothingHeld("at the end");
+}
+
 TEST_F(KNumPadE2E, NumTogglesTheRealNumLockAndDigitsTypeDigitsEitherWay)
 {
     startWithKeyboard("BtnKNumpad");

@@ -3,6 +3,8 @@
 // PulseAudio with a null sink, and shut down asks a logind mock on a private system bus: the
 // machine's own sound and login manager are never reached.
 
+#include "base/Messages.h"
+#include "delayclick/DwellBox.h"
 #include "keyboards/KfunctionKeys.h"
 #include "platform/linux/Sandbox.h"
 #include "support/Tapdeck.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -82,10 +86,11 @@ class KfunctionE2E : public ::testing::Test {
 protected:
     // Starts tapdeck with this delay and env, xev holding the focus, and the function keyboard
     // open (by a click on the launcher's "Function" button). Returns tapdeck's pid.
-    pid_t startWithKeyboard(const std::map<std::string, std::string>& env = {})
+    pid_t startWithKeyboard(const std::map<std::string, std::string>& env = {},
+                            int delaySeconds = kClicksOnly)
     {
         tapdeck = std::make_unique<Tapdeck>(session);
-        tapdeck->writeSettings("[Keyboard]\nDelay Click=" + std::to_string(kClicksOnly) + "\n");
+        tapdeck->writeSettings("[Keyboard]\nDelay Click=" + std::to_string(delaySeconds) + "\n");
         xevLog = session.tempDir() + "/xev.log";
         session.startXev(xevLog);
         target = session.waitForWindow("xev-target");
@@ -107,6 +112,26 @@ protected:
         const auto g = session.geometry(keyboard);
         ASSERT_TRUE(g) << "the function keyboard vanished";
         session.movePointer(g->x + c->x + c->w / 2, g->y + c->y + c->h / 2);
+    }
+    // Rests on a button of the function keyboard until what it does has happened.
+    void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
+    {
+        pointAtButton(name);
+        XSession::waitUntil(what, done);
+        pointAway();
+    }
+    // Rests on OK or Cancel of the box with this title until it closes.
+    void answerByRest(const std::string& title, bool ok, bool question)
+    {
+        const unsigned long box = session.waitForWindow(title);
+        const auto g = session.geometry(box);
+        ASSERT_TRUE(g) << "the box vanished";
+        const QRect r = DwellBox::buttonRect(ok, question, {g->width, g->height});
+        session.movePointer(g->x + r.center().x(), g->y + r.center().y());
+        XSession::waitUntil("the box \"" + title + "\" to close by a rest on "
+                                + (ok ? "OK" : "Cancel"),
+                            [&] { return !session.findWindow(title); });
+        pointAway();
     }
     void clickButton(const std::string& name)
     {
@@ -197,37 +222,45 @@ TEST_F(KfunctionE2E, UpAndDnStepThePrivateSinkFromItsOwnLevelAndExitWritesNothin
     EXPECT_EQ(sinkLevels(), (std::vector<int>{20, 20})) << "ending wrote a volume";
 }
 
-TEST_F(KfunctionE2E, ShutDownAsksAndOnlyOkMakesTheLoginManagerPowerOff)
+TEST_F(KfunctionE2E, ShutDownAsksAndOnlyOkByRestMakesTheLoginManagerPowerOff)
 {
     logind = std::make_unique<PrivateLogind>(sandbox);
     const std::string bus = "unix:path=" + sandbox.path("system_bus_socket");
-    const pid_t pid = startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", bus}});
+    const pid_t pid = startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", bus}}, 1);
     // Before any answer: this tapdeck talks to the private bus and to nothing else.
     ASSERT_EQ(environmentOf(pid, "DBUS_SYSTEM_BUS_ADDRESS"), bus);
 
-    struct Answer {
-        const char* name;
-        std::vector<std::string> keys;  // typed into the question
-    };
-    // The question's default button is Cancel; Shift+Tab moves to OK.
-    for (const Answer& answer :
-         {Answer{"Cancel", {"Escape"}}, Answer{"OK", {"shift+Tab", "space"}}}) {
-        SCOPED_TRACE(answer.name);
-        clickButton("BtnShutdown");
-        pointAway();
-        const unsigned long box = session.waitForWindow(kfunction::kQuestionCaption);
-        session.focus(box);
-        std::vector<std::string> xdotool = {"xdotool", "key", "--clearmodifiers"};
-        xdotool.insert(xdotool.end(), answer.keys.begin(), answer.keys.end());
-        session.run(xdotool);
-        XSession::waitUntil("the question to close",
-                            [&] { return !session.findWindow(kfunction::kQuestionCaption); });
-        expectFocusOnTarget(std::string("after ") + answer.name);
+    // Resting only: the question comes by a rest on Shut down, its answer by a rest on a
+    // button of the box.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        restOn("BtnShutdown", "the question",
+               [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
+        answerByRest(kfunction::kQuestionCaption, ok, true);
+        if (!ok)
+            EXPECT_EQ(occurrences(logind->calls(), "PowerOff"), 0) << logind->calls();
+        expectFocusOnTarget(ok ? "after OK" : "after Cancel");
     }
     XSession::waitUntil("the logind mock to record PowerOff",
                         [&] { return logind->calls().find("PowerOff") != std::string::npos; });
     EXPECT_EQ(occurrences(logind->calls(), "PowerOff"), 1) << logind->calls();
     EXPECT_EQ(occurrences(logind->calls(), "Reboot"), 0) << logind->calls();
+}
+
+// No CD drive here: the door's error box opens, closes by a rest on its OK, and the keys
+// act again by rest.
+TEST_F(KfunctionE2E, TheCdDoorsErrorBoxClosesByRestAndTheKeysActAgain)
+{
+    if (std::filesystem::exists("/dev/cdrom"))
+        GTEST_SKIP() << "this machine has a CD drive";
+    startWithKeyboard({}, 1);
+    restOn("BtnOpenCD", "the CD door's error box",
+           [&] { return session.findWindow(kAppTitle).has_value(); });
+    answerByRest(kAppTitle, true, false);
+    restOn("BtnF5", "F5 typed by resting on it",
+           [&] { return count(pressedKeysyms(xevLog), "F5") >= 1; });
+    expectFocusOnTarget("after the box");
+    expectNothingHeld("at the end");
 }
 
 }  // namespace

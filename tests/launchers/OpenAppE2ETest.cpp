@@ -206,6 +206,41 @@ TEST_F(OpenAppE2E, TheSetupTypedIntoWithTheKeyboardAndConfirmedByRestingWritesTh
 
 // The chooser opens over the "..." it was opened from. Cancelled from the keyboard with the
 // pointer still there, it stays closed until the pointer has left and come back.
+// The application launcher opens over the launcher's button under a pointer that stays: the
+// controls that now lie under the pointer start nothing, and the button opens it once.
+TEST_F(OpenAppE2E, RestingOnOpenApplicationOpensItAndNothingElse)
+{
+    const struct {
+        const char* name;
+        int x;  // in the button, from its left
+    } spots[] = {{"Centre", 36}, {"LeftEdge", 3}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        XSession desktop;
+        const std::string tapdeck = desktop.installProgram("tapdeck");
+        std::ofstream(desktop.tempDir() + "/setting.ini")
+            << "[Keyboard]\nDelay Click=1\n[openprogram]\n"
+            << "customapp1=rec slot-one\ncustomapp2=rec slot-two\n"
+            << "customapp3=rec slot-three\ncustomapp4=rec slot-four\n";
+        const char* path = std::getenv("PATH");
+        desktop.spawn({tapdeck}, {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")}});
+        const unsigned long launcher = desktop.waitForWindow("Main");
+        const auto g = desktop.geometry(launcher);
+        ASSERT_TRUE(g);
+        const Rect button = controlRect("Main", "BtnKOpenApp");
+        desktop.movePointer(g->x + button.x + spot.x, g->y + button.centreY());
+        desktop.waitForWindow(openapp::kTitle);
+        EXPECT_FALSE(XSession::waitFor(
+            [&] {
+                return fs::exists(args) || desktop.findWindow(openapp::setup::kTitle).has_value();
+            },
+            std::chrono::seconds(4)))
+            << "a control under the still pointer acted: "
+            << (fs::exists(args) ? XSession::readFile(args) : "the setup opened");
+        fs::remove(args);
+    }
+}
+
 TEST_F(OpenAppE2E, AfterCancelTheChooserOpensAgainOnlyOnceThePointerHasLeftTheDots)
 {
     writeSettings(1);

@@ -6,7 +6,6 @@
 #include "kit/Bevel.h"
 #include "kit/FadingLabel.h"
 #include "kit/NotifyIcon.h"
-#include "kit/QtMessageSink.h"
 #include "platform/RecordingPlatform.h"
 #include "settings/Settings.h"
 #include "shell/Kmain.h"
