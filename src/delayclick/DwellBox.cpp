@@ -40,12 +40,9 @@ QStyle::StandardPixmap iconOf(MessageSink::Box kind)
 
 DwellBox::DwellBox(const PanelContext& context, MessageSink::Box kind, const QString& caption,
                    const QString& text)
-    : DwellPanel(context, caption, {kWidth, 100}, color::clBtnFace, WindowKind::TakesFocus),
+    : DwellPanel(context, caption, {kWidth, 100}, color::clBtnFace, WindowKind::Box),
       m_kind(kind)
 {
-    // It may take the focus when clicked into, never when it appears.
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAccessibleDialog(this);
     setAccessibleName(caption);
     setAccessibleDescription(text);
@@ -129,7 +126,8 @@ bool DwellMessageSink::present(Box kind, const std::string& caption, const std::
 {
     DwellBox box({m_platform, *this, m_settings}, kind, QString::fromStdString(caption),
                  QString::fromStdString(text));
-    box.setWindowModality(Qt::ApplicationModal);
+    // Not modal to Qt: a modal window is given the focus by window managers. The panels
+    // themselves refuse to act while a box is open (DwellPanel).
     // In the middle of the screen the pointer is on.
     if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())
                                     ? QGuiApplication::screenAt(QCursor::pos())

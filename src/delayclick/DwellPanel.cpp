@@ -48,6 +48,9 @@ void DwellPanel::addBinding(Binding binding)
     connect(control, &HoverControl::entered, this, [this, control] { enter(control); });
     connect(control, &HoverControl::left, this, [this, control] { leave(control); });
     connect(control, &HoverControl::clicked, this, [this, control] {
+        // While a box is open only its own buttons act.
+        if (messages().boxOpen() && !actsWhileABoxIsOpen())
+            return;
         guarded([&] {
             if (const Binding* b = bindingOf(control))
                 run(*b, b->onClick, b->feedback.onClick);

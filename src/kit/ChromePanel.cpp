@@ -24,6 +24,7 @@ bool isUtility(ChromePanel::WindowKind kind)
 {
     return kind == ChromePanel::WindowKind::ToolNoFocus
            || kind == ChromePanel::WindowKind::TakesFocus
+           || kind == ChromePanel::WindowKind::Box
            || kind == ChromePanel::WindowKind::ToolOrdinary;
 }
 
@@ -52,6 +53,7 @@ Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                | Qt::WindowDoesNotAcceptFocus;
     case ChromePanel::WindowKind::TakesFocus:
+    case ChromePanel::WindowKind::Box:
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     case ChromePanel::WindowKind::AppNoFocus:
         return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -74,13 +76,16 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
     : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
 {
     setWindowTitle(title);
-    if (isUtility(kind) && !g_bypassWindowManager)
-        makeStandaloneUtility(this);
-    if (kind == WindowKind::ToolNoFocus || kind == WindowKind::AppNoFocus) {
+    // Before the window is made: Qt reads it then (the window's user time of 0 tells the
+    // window manager not to focus it when it maps).
+    if (kind == WindowKind::ToolNoFocus || kind == WindowKind::AppNoFocus
+        || kind == WindowKind::Box) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         // Qt shows tool tips only in the active window, and this panel is never active.
         setAttribute(Qt::WA_AlwaysShowToolTips);
     }
+    if (isUtility(kind) && !g_bypassWindowManager)
+        makeStandaloneUtility(this);
     setClientSize(clientSize);
     setFont(panelFont());
     QPalette pal = palette();

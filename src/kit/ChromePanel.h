@@ -28,8 +28,9 @@ public:
     // (panels with text fields). Ordinary: a frameless normal window. ToolOrdinary: frameless
     // at the ordinary level (not on top), no taskbar entry, takes the focus (the credits).
     // AppNoFocus: a program's only window, with a taskbar entry, on top and never taking
-    // the focus (the mouse panel).
-    enum class WindowKind { ToolNoFocus, TakesFocus, Ordinary, AppNoFocus, ToolOrdinary };
+    // the focus (the mouse panel). Box: on top, no taskbar entry, not focused when it
+    // appears, focused when clicked into (the message box).
+    enum class WindowKind { ToolNoFocus, TakesFocus, Ordinary, AppNoFocus, ToolOrdinary, Box };
 
     ChromePanel(const PanelContext& context, const QString& title, QSize clientSize,
                 TColor formColor, WindowKind kind, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "shell/Kmain.h"
 
+#include "base/Messages.h"
 #include "kit/NotifyIcon.h"
 #include "platform/Platform.h"
 #include "shell/Pictures.h"
@@ -235,7 +236,8 @@ void TFormKMain::switchKeyboard(QWidget* keyboard)
 void TFormKMain::bringToFront(bool force)
 {
     // Raising above a message box would hide the box the user must answer.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    if (messages().boxOpen() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
         return;
     QWidget* panel = m_lastActive;
     if (!panel || !panel->isVisible() || !panel->isEnabled())
