@@ -124,6 +124,7 @@ protected:
     void answerByRest(const std::string& title, bool ok, bool question)
     {
         const unsigned long box = session.waitForWindow(title);
+        EXPECT_EQ(session.focusedWindow(), target) << "the box took the focus when it appeared";
         const auto g = session.geometry(box);
         ASSERT_TRUE(g) << "the box vanished";
         const QRect r = DwellBox::buttonRect(ok, question, {g->width, g->height});
