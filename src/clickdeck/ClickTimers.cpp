@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 
@@ -181,16 +182,48 @@ void ClickTimers::release(PanelButton button)
         onRelease(button);
 }
 
+void ClickTimers::hoverProgress(double fraction)
+{
+    if (onHoverProgress)
+        onHoverProgress(fraction);
+}
+
 void ClickTimers::enter(PanelButton button)
 {
     setTimer(ClickTimer::TimerClick, true);
     setStatus(labelText(button));
+    m_hoverSeconds = 0;
+    hoverProgress(0);
 }
 
 void ClickTimers::leave()
 {
     setTimer(ClickTimer::TimerClick, false);
     setStatus(std::string());
+    hoverProgress(0);
+}
+
+bool ClickTimers::secondsCount() const
+{
+    for (ClickTimer t : {ClickTimer::TimerClick, ClickTimer::TimerL, ClickTimer::TimerDB,
+                         ClickTimer::TimerDD, ClickTimer::TimerR})
+        if (enabled(t))
+            return true;
+    return false;
+}
+
+void ClickTimers::secondPassed()
+{
+    if (enabled(ClickTimer::TimerClick)) {
+        const int restSeconds = kHoverMs / 1000;
+        m_hoverSeconds = std::min(m_hoverSeconds + 1, restSeconds);
+        hoverProgress(double(m_hoverSeconds) / restSeconds);
+    }
+    if (m_armed != PanelButton::BtnClose && enabled(textsOf(m_armed).timer)
+        && m_secondsLeft > 1) {
+        --m_secondsLeft;
+        setStatus(textsOf(m_armed).armed + std::to_string(m_secondsLeft) + " sec");
+    }
 }
 
 void ClickTimers::click(PanelButton button)
@@ -202,9 +235,12 @@ void ClickTimers::click(PanelButton button)
     }
     const ButtonTexts& texts = textsOf(button);
     // A second click while the action is armed changes nothing: the delay keeps running
-    // from the first.
+    // from the first, and so does its count.
+    if (!enabled(texts.timer))
+        m_secondsLeft = m_delayCopy;
+    m_armed = button;
     setTimer(texts.timer, true);
-    setStatus(texts.armed + std::to_string(m_delayCopy) + " sec");
+    setStatus(texts.armed + std::to_string(m_secondsLeft) + " sec");
 }
 
 void ClickTimers::fire(ClickTimer timer)
@@ -217,6 +253,7 @@ void ClickTimers::fire(ClickTimer timer)
         inject(MOUSEEVENTF_LEFTDOWN);
         inject(MOUSEEVENTF_LEFTUP);
         setTimer(ClickTimer::TimerClick, false);
+        hoverProgress(0);
         break;
     case ClickTimer::TimerL:
         inject(MOUSEEVENTF_LEFTDOWN);

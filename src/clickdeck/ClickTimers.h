@@ -91,12 +91,19 @@ public:
     std::function<void(PanelButton button)> onRelease;
     // Close was clicked: the panel closes, which ends the program.
     std::function<void()> onClose;
+    // How far the rest on the hovered button has gone towards its click, 0 to 1.
+    std::function<void(double fraction)> onHoverProgress;
 
     // The pointer entered or left a button.
     void enter(PanelButton button);
     void leave();
     // A click on a button: arms its action (Close closes).
     void click(PanelButton button);
+    // One second passed while a rest or an armed action runs (the panel's second timer
+    // runs while secondsCount() says so): the rest's progress grows and the armed action's
+    // status counts down ("Left Click in 2 sec").
+    void secondPassed();
+    bool secondsCount() const;
     // A timer of the panel ran out. A timer that is not running does nothing.
     void fire(ClickTimer timer);
     // The program ends: every timer stops.
@@ -120,6 +127,10 @@ public:
 private:
     static int index(ClickTimer timer) { return static_cast<int>(timer); }
     static constexpr int kMinDelaySeconds = 1;
+    void hoverProgress(double fraction);
+    PanelButton m_armed = PanelButton::BtnClose;  // the action armed last
+    int m_secondsLeft = 0;
+    int m_hoverSeconds = 0;
     int readDelay() const;
     void setTimer(ClickTimer timer, bool enabled);
     void setStatus(std::string text);

@@ -107,6 +107,7 @@ void TFormMouse::buildControls()
         connect(b, &HoverControl::entered, this, [this, b, id] {
             guarded([&] {
                 b->setColor(color::clYellow);
+                m_hovered = b;
                 m_timers.enter(id);
             });
         });
@@ -114,6 +115,9 @@ void TFormMouse::buildControls()
             guarded([&] {
                 b->setColor(resting);
                 m_timers.leave();
+                b->setDwellProgress(0);
+                if (m_hovered == b)
+                    m_hovered = nullptr;
             });
         });
         connect(b, &MouseButton::anyButtonPressed, this, [b] { b->setColor(color::clRed); });
@@ -143,6 +147,11 @@ void TFormMouse::wireTimers()
         connect(t, &QTimer::timeout, this, [this, which] { fire(which); });
         m_qtimers[i] = t;
     }
+    m_secondTimer = new QTimer(this);
+    m_secondTimer->setTimerType(Qt::PreciseTimer);
+    m_secondTimer->setInterval(1000);
+    connect(m_secondTimer, &QTimer::timeout, this,
+            [this] { guarded([this] { m_timers.secondPassed(); }); });
     m_pacingTimer = new QTimer(this);
     m_pacingTimer->setTimerType(Qt::PreciseTimer);
     m_pacingTimer->setInterval(ClickPacer::kGapMs);
@@ -154,6 +163,15 @@ void TFormMouse::wireTimers()
             t->start();
         else
             t->stop();
+        // Counted from the start of the first rest or action, stopped after the last.
+        if (m_timers.secondsCount() && !m_secondTimer->isActive())
+            m_secondTimer->start();
+        else if (!m_timers.secondsCount())
+            m_secondTimer->stop();
+    };
+    m_timers.onHoverProgress = [this](double fraction) {
+        if (m_hovered)
+            m_hovered->setDwellProgress(fraction);
     };
     m_timers.onMouseEvent = [this](uint32_t flags) { m_pacer.push(flags); };
     m_timers.onStatus = [this](const std::string& text) {

@@ -41,6 +41,8 @@ public:
     // The QTimer behind one of ClickTimers' timers, and the pacer's.
     QTimer* timer(ClickTimer t) const { return m_qtimers[static_cast<int>(t)]; }
     QTimer* pacingTimer() const { return m_pacingTimer; }
+    // Ticks each second while a rest or an armed action runs: progress and countdown.
+    QTimer* secondTimer() const { return m_secondTimer; }
 
     // The timer handlers: the QTimers call them, tests call them directly.
     void TimerClickTimer() { fire(ClickTimer::TimerClick); }
@@ -74,6 +76,8 @@ private:
     std::array<MouseButton*, 5> m_buttons{};
     std::array<QTimer*, kClickTimerCount> m_qtimers{};
     QTimer* m_pacingTimer = nullptr;
+    QTimer* m_secondTimer = nullptr;
+    MouseButton* m_hovered = nullptr;
     ImageForm* m_background = nullptr;
     ButtonGroup* m_leftGroup = nullptr;
     ButtonGroup* m_rightGroup = nullptr;

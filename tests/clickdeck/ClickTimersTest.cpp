@@ -156,6 +156,37 @@ TEST_F(ClickTimersTest, ASecondClickWhileArmedDoesNotRestartTheDelay)
                       "event 2", "event 4", "off TimerL", "release 0"}));
 }
 
+// Each second of a rest grows the hovered button's progress; each second of an armed action
+// counts its status down. The panel's second timer runs only while either does.
+TEST_F(ClickTimersTest, SecondsShowARestsProgressAndCountAnArmedActionDown)
+{
+    writeDelay("3");
+    ClickTimers& t = create();
+    std::vector<double> progress;
+    t.onHoverProgress = [&](double f) { progress.push_back(f); };
+    EXPECT_FALSE(t.secondsCount());
+
+    t.enter(PanelButton::MouseLbtnClick);
+    EXPECT_TRUE(t.secondsCount());
+    for (int i = 0; i < 3; ++i)
+        t.secondPassed();
+    t.fire(ClickTimer::TimerClick);
+    EXPECT_EQ(progress, (std::vector<double>{0, 1.0 / 3, 2.0 / 3, 1, 0}));
+
+    t.click(PanelButton::MouseLbtnClick);
+    t.leave();
+    EXPECT_TRUE(t.secondsCount()) << "the armed action still counts";
+    record.clear();
+    for (int i = 0; i < 3; ++i)
+        t.secondPassed();
+    EXPECT_EQ(record, (Record{"status Left Click in 2 sec", "status Left Click in 1 sec"}));
+    // A second click keeps the count where it is.
+    t.click(PanelButton::MouseLbtnClick);
+    EXPECT_EQ(record.back(), "status Left Click in 1 sec");
+    t.fire(ClickTimer::TimerL);
+    EXPECT_FALSE(t.secondsCount());
+}
+
 // A "Delay" of 0 or less clicks after one second: never a timer of zero
 // interval (it would click without end), never a button left pressed for ever.
 struct NoDelayRow {
