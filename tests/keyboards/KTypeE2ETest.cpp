@@ -14,6 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dwell::test {
@@ -34,10 +35,10 @@ protected:
 
     // Starts tapdeck, a terminal holding the focus, and the keyboard that the launcher's
     // button opens (by a click on it); the launcher is rolled up out of the keyboard's way.
-    void startWithKeyboard(const std::string& launcherButton)
+    void startWithKeyboard(const std::string& launcherButton, int delaySeconds = kClicksOnly)
     {
         std::ofstream(session.tempDir() + "/setting.ini")
-            << "[Keyboard]\nDelay Click=" << kClicksOnly << "\n";
+            << "[Keyboard]\nDelay Click=" << delaySeconds << "\n";
         session.startCatTerminal(typed);
         terminal = session.focusedWindow();
         session.spawn({program});
@@ -182,6 +183,33 @@ TEST_F(KNumPadE2E, AShiftLatchedOnTheTypingKeyboardIsLetGoWhenThePadReplacesIt)
     click("BtnEnterPad");
     EXPECT_EQ(typedLine(), "1\n");
     EXPECT_EQ(session.focusedWindow(), terminal);
+    expectNothingHeld("at the end");
+}
+
+// Resting only: a rest on "Delay Click Mode" turns resting off, and a rest on it again turns
+// it back on; in between, resting on a key types nothing.
+TEST_F(KNumPadE2E, TheModeBoxGoesOffAndOnAgainByRest)
+{
+    startWithKeyboard("BtnKNumpad", 1);
+    session.listenToKeys(terminal);
+    const auto restOnBox = [&] {
+        session.pointAt(panel, "RadioDelay");
+        // Two and a half delays: the first flips the box, the rest of the rest flips it no
+        // more (nothing outside the panel shows the box's state).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        session.movePointer(1100, 60);
+    };
+    restOnBox();
+    session.pointAt(panel, "Btnpad1");
+    EXPECT_FALSE(XSession::waitFor([&] { return session.keyPressesSeen(terminal) > 0; },
+                                   std::chrono::seconds(3)))
+        << "a key acted by rest while resting was off";
+    session.movePointer(1100, 60);
+    restOnBox();
+    session.pointAt(panel, "Btnpad1");
+    XSession::waitUntil("a key typed by rest once resting is on again",
+                        [&] { return session.keyPressesSeen(terminal) > 0; });
+    session.movePointer(1100, 60);
     expectNothingHeld("at the end");
 }
 
