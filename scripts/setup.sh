@@ -15,6 +15,8 @@ packages=(
   # the private desktop of the end-to-end tests and of the first run
   xvfb xauth openbox xterm x11-utils x11-xkb-utils xkb-data xdotool imagemagick
   pulseaudio pulseaudio-utils dbus python3 python3-dbusmock xdg-utils procps
+  # what screen readers read: the accessibility bus and a reader of it (AT-SPI)
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # Wayland: the client library and its scanner for the build; headless compositors (sway,
   # KWin), XWayland and a terminal for the Wayland end-to-end tests
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
