@@ -138,7 +138,7 @@ SettingsPlace chooseSettingsPlace(const SettingsFacts& facts)
     if (configHome.empty())
         return {nextToPrograms, {}};
 
-    SettingsPlace place{joined(configHome, "dwellpad/setting.ini"), {}};
+    SettingsPlace place{joined(configHome, "dwellpad/setting.ini"), {}, true};
     if (facts.systemDefaultsInstalled)
         place.seedFrom = systemDefaultSettings(facts.programFolder);
     return place;
@@ -146,6 +146,8 @@ SettingsPlace chooseSettingsPlace(const SettingsFacts& facts)
 
 void seedSettings(const SettingsPlace& place)
 {
+    if (place.inUsersFolder)
+        makeFolders(parentOf(place.path));
     struct stat st;
     // lstat: a link the user put there, even a dangling one, is theirs as well.
     if (place.seedFrom.empty() || ::lstat(place.path.c_str(), &st) == 0 || errno != ENOENT)

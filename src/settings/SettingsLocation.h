@@ -34,6 +34,9 @@ struct SettingsPlace {
     std::string path;
     // When not empty: the installed defaults, copied to path while path does not exist.
     std::string seedFrom;
+    // path is the user's own file (under ~/.config): its folder is made even when there
+    // are no defaults to copy, so that the first write can create the file.
+    bool inUsersFolder = false;
 };
 
 // The installed defaults that belong to programs in programFolder:
@@ -43,8 +46,8 @@ std::string systemDefaultSettings(const std::string& programFolder);
 // The choice itself, with no file access.
 SettingsPlace chooseSettingsPlace(const SettingsFacts& facts);
 
-// Copies place.seedFrom to place.path when place.path does not exist yet, creating its
-// folders (mode 0700, as for every per-user configuration folder). The copy appears in one
+// Makes the user's folder (mode 0700, as for every per-user configuration folder) when path
+// is in it, and copies place.seedFrom to place.path when place.path does not exist yet. The copy appears in one
 // step and never replaces a file that appeared meanwhile (the other program starting at the
 // same moment). Failures are left for the first write to report ("Unable to write to ...").
 void seedSettings(const SettingsPlace& place);

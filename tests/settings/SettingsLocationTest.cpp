@@ -148,6 +148,24 @@ TEST_F(SettingsSeed, WithoutInstalledDefaultsNothingIsCreated)
     EXPECT_FALSE(fs::exists(m_root / "home"));
 }
 
+// A portable copy in a folder the user cannot write, with no installed defaults: the user's
+// file is chosen, and its folder is made so that the first change can be written there.
+TEST_F(SettingsSeed, TheUsersFolderIsMadeWheneverTheUsersFileIsChosen)
+{
+    SettingsFacts facts;
+    facts.programFolder = (m_root / "opt/dwellpad").string();
+    facts.programFolderWritable = false;
+    facts.systemDefaultsInstalled = false;
+    facts.home = (m_root / "home").string();
+    const SettingsPlace chosen = dwell::chooseSettingsPlace(facts);
+    ASSERT_EQ(chosen.path, m_user);
+    dwell::seedSettings(chosen);
+    struct stat st;
+    ASSERT_EQ(::stat(fs::path(m_user).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(m_user)) << "nothing to copy: the first write makes the file";
+}
+
 TEST_F(SettingsSeed, AnInstalledTreeIsRecognisedAndTheUsersFolderTaken)
 {
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
