@@ -164,9 +164,10 @@ void TFormMouse::wireTimers()
         else
             t->stop();
         // Counted from the start of the first rest or action, stopped after the last.
-        if (m_timers.secondsCount() && !m_secondTimer->isActive())
+        const bool counting = m_timers.secondsCount();
+        if (counting && !m_secondTimer->isActive())
             m_secondTimer->start();
-        else if (!m_timers.secondsCount())
+        else if (!counting)
             m_secondTimer->stop();
     };
     m_timers.onHoverProgress = [this](double fraction) {

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace dwell {
 
 namespace {
@@ -40,8 +42,7 @@ QStyle::StandardPixmap iconOf(MessageSink::Box kind)
 
 DwellBox::DwellBox(const PanelContext& context, MessageSink::Box kind, const QString& caption,
                    const QString& text)
-    : DwellPanel(context, caption, {kWidth, 100}, color::clBtnFace, WindowKind::Box),
-      m_kind(kind)
+    : DwellPanel(context, caption, {kWidth, 100}, color::clBtnFace, WindowKind::Box)
 {
     setAccessibleDialog(this);
     setAccessibleName(caption);
@@ -129,9 +130,10 @@ bool DwellMessageSink::present(Box kind, const std::string& caption, const std::
     // Not modal to Qt: a modal window is given the focus by window managers. The panels
     // themselves refuse to act while a box is open (DwellPanel).
     // In the middle of the screen the pointer is on.
-    if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())
-                                    ? QGuiApplication::screenAt(QCursor::pos())
-                                    : QGuiApplication::primaryScreen()) {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->availableGeometry();
         box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
     }

@@ -23,7 +23,6 @@ public:
     DwellBox(const PanelContext& context, MessageSink::Box kind, const QString& caption,
              const QString& text);
 
-    MessageSink::Box kind() const { return m_kind; }
     QLabel* textLabel() const { return m_text; }
     // OK always; Cancel only for a question (nullptr otherwise).
     ShapeButton* okButton() const { return m_ok; }
@@ -46,7 +45,6 @@ protected:
 private:
     void answer(bool ok);
 
-    MessageSink::Box m_kind;
     QLabel* m_text = nullptr;
     ShapeButton* m_ok = nullptr;
     ShapeButton* m_cancel = nullptr;

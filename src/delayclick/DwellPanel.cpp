@@ -207,11 +207,14 @@ void DwellPanel::showProgress()
     const Binding* b = m_hovered ? bindingOf(m_hovered) : nullptr;
     if (!b || !b->button)
         return;
-    const bool canAct =
-        !m_waitForLeave && (!messages().boxOpen() || actsWhileABoxIsOpen());
     const int delay = m_delayClick->delaySeconds();
     const int gone = delay - m_delayClick->countdown();
-    b->button->setDwellProgress(canAct && delay > 0 ? qreal(gone) / delay : 0);
+    b->button->setDwellProgress(restsAct() && delay > 0 ? qreal(gone) / delay : 0);
+}
+
+bool DwellPanel::restsAct() const
+{
+    return !m_waitForLeave && (!messages().boxOpen() || actsWhileABoxIsOpen());
 }
 
 void DwellPanel::TimerClickTimer()
@@ -224,7 +227,7 @@ void DwellPanel::TimerClickTimer()
 
 void DwellPanel::activate()
 {
-    if ((messages().boxOpen() && !actsWhileABoxIsOpen()) || m_waitForLeave)
+    if (!restsAct())
         return;
     QObject* const acting = m_hovered;
     const unsigned boxesBefore = messages().boxesOpened();

@@ -127,6 +127,9 @@ private:
     void enter(QObject* control);
     void leave(QObject* control);
     void activate();
+    // Whether a rest may act on this panel now: no box of the program is open (unless this
+    // is the box) and the control that acted last has been left since.
+    bool restsAct() const;
     // Shows on the hovered button how far its countdown has gone (nothing while no rest
     // can act there).
     void showProgress();

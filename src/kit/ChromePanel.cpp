@@ -164,7 +164,8 @@ void ChromePanel::mouseMoveEvent(QMouseEvent* event)
 }
 
 // A panel that appears, moves or changes size may now lie under a pointer that stayed still:
-// none of its controls may take that for a move onto it.
+// none of its controls may take that for a move onto it. (A hidden panel's moves and resizes
+// reach it when it is shown, where the show notes the pointer once.)
 void ChromePanel::showEvent(QShowEvent* event)
 {
     HoverControl::notePointerStill();
@@ -173,13 +174,15 @@ void ChromePanel::showEvent(QShowEvent* event)
 
 void ChromePanel::moveEvent(QMoveEvent* event)
 {
-    HoverControl::notePointerStill();
+    if (isVisible())
+        HoverControl::notePointerStill();
     QWidget::moveEvent(event);
 }
 
 void ChromePanel::resizeEvent(QResizeEvent* event)
 {
-    HoverControl::notePointerStill();
+    if (isVisible())
+        HoverControl::notePointerStill();
     QWidget::resizeEvent(event);
 }
 

@@ -58,8 +58,9 @@ bool SingleInstance::handedToRunningCopy()
         }
         delete server;
     }
-    std::fprintf(stderr, "%s: cannot tell whether another copy runs (%s); starting anyway\n",
-                 qPrintable(m_name), "the name is taken but nobody answers");
+    std::fprintf(stderr,
+                 "%s: the name is taken but nobody answers; starting beside another copy\n",
+                 qPrintable(m_name));
     return false;
 }
 

@@ -239,8 +239,9 @@ TEST_F(KfunctionE2E, ShutDownAsksAndOnlyOkByRestMakesTheLoginManagerPowerOff)
         restOn("BtnShutdown", "the question",
                [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
         answerByRest(kfunction::kQuestionCaption, ok, true);
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(occurrences(logind->calls(), "PowerOff"), 0) << logind->calls();
+        }
         expectFocusOnTarget(ok ? "after OK" : "after Cancel");
     }
     XSession::waitUntil("the logind mock to record PowerOff",
