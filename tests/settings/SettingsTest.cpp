@@ -234,8 +234,9 @@ TEST_F(SettingsFile, AWritableFileInAFolderThatTakesNoNewFileIsStillWritten)
     put("[Keyboard]\nDelay Click=5\n");
     // The folder is open to the user for reading only; the file is theirs to write.
     ASSERT_EQ(::chmod(m_folder.c_str(), 0555), 0);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
+    }
     const bool written = asUnprivilegedUser([this] {
         Settings(m_path).writeInteger("Keyboard", "Delay Click", 7);
         Settings(m_path).writeString("www", "1", "https://example.org");

@@ -76,9 +76,10 @@ constexpr long kGrowthLimitKb = 1024;
 
 void expectNothingGained(const Holdings& before, const Holdings& after)
 {
-    if (kMeasureMemory)
+    if (kMeasureMemory) {
         EXPECT_LT(after.residentKb - before.residentKb, kGrowthLimitKb)
             << "resident " << before.residentKb << " kB -> " << after.residentKb << " kB";
+    }
     EXPECT_EQ(after.fds, before.fds);
     EXPECT_EQ(after.threads, before.threads);
     EXPECT_EQ(after.zombies, 0);
