@@ -1,17 +1,19 @@
 #include "settings/Settings.h"
 
 #include "base/Messages.h"
+#include "settings/FileIo.h"
 #include "settings/IniText.h"
 #include "settings/SettingsLocation.h"
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
-#include <string_view>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -24,158 +26,13 @@ namespace dwell {
 
 namespace {
 
-// A file descriptor closed on every way out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now and says whether the close succeeded (it can report a failed write).
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-int openRetrying(const char* path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// The whole file, or nothing when it is missing. A file that exists but cannot be read is
-// reported as "unreadable" so that a write never replaces what it could not see.
-enum class ReadState { Read, Missing, Unreadable };
-
-ReadState readFile(const std::string& path, std::string& contents)
-{
-    contents.clear();
-    Fd fd(openRetrying(path.c_str(), O_RDONLY));
-    if (!fd.valid())
-        return errno == ENOENT ? ReadState::Missing : ReadState::Unreadable;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0)
-            return ReadState::Read;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return ReadState::Unreadable;
-        }
-        contents.append(buffer, std::size_t(n));
-    }
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-// The file a write must replace: a symbolic link is followed, so that the rename replaces
-// the file it points at and not the link.
-std::string writeTarget(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved(real);
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new, empty file next to target that nobody else uses, named in name; its mode follows
-// the umask. -1 when none can be made.
-int createTemporary(const std::string& target, std::string& name)
-{
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".tmp-" + std::to_string(::getpid()) + "-"
-               + std::to_string(random() % 1000000000);
-        const int fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Replaces target with contents in one step: readers see the old file or the new one, and
-// a crash leaves one of them. Keeps the old file's mode (and owner, where allowed).
-bool replaceFile(const std::string& target, std::string_view contents)
-{
-    std::string name;
-    Fd fd(createTemporary(target, name));
-    if (!fd.valid())
-        return false;
-
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-            // Only the owner's own process or root may give the file away: keeping our own
-            // ownership is the best an ordinary user can do.
-        }
-    }
-    const bool written = writeAll(fd.get(), contents) && ::fsync(fd.get()) == 0 && fd.close()
-                         && ::rename(name.c_str(), target.c_str()) == 0;
-    if (!written) {
-        ::unlink(name.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here cannot undo it and is not reported.
-    Fd folder(openRetrying(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY));
-    if (folder.valid())
-        ::fsync(folder.get());
-    return true;
-}
-
-// Writes contents over the file in place, for a file whose folder takes no new file (no
-// temporary can be made next to it). Not atomic: a reader may meet a half-written file, which
-// the lock held around the write keeps from every writer.
-bool overwriteFile(int fd, std::string_view contents)
-{
-    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, contents)
-           && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && ::fsync(fd) == 0;
-}
+using namespace fileio;
 
 // Takes the exclusive lock, waiting at most kLockWait for another writer to let it go: a
 // program that holds it longer is stuck, and a panel must not hang with it.
 constexpr auto kLockWait = std::chrono::seconds(2);
 
+// False with errno EWOULDBLOCK when the wait ran out.
 bool lockWithin(int fd)
 {
     const auto end = std::chrono::steady_clock::now() + kLockWait;
@@ -184,8 +41,10 @@ bool lockWithin(int fd)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return false;
-        if (std::chrono::steady_clock::now() >= end)
+        if (std::chrono::steady_clock::now() >= end) {
+            errno = EWOULDBLOCK;
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -208,6 +67,102 @@ void removeStaleTemporaries(const std::string& target)
     }
 }
 
+// A file at the settings path that cannot be used is logged when it is first met and again
+// only when what is wrong with it changes: the panels read the file every second while the
+// pointer rests, and the log must not fill with the same line.
+void logReadProblemOnce(const std::string& path, const FileRead& read)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string> lastLogged;
+    const std::lock_guard hold(mutex);
+    if (read.state == ReadState::Read || read.state == ReadState::Missing) {
+        lastLogged.erase(path);
+        return;
+    }
+    std::string line = path + " " + describe(read)
+                       + ": it is not read, every setting keeps its "
+                         "default, and no change is written to it";
+    std::string& last = lastLogged[path];
+    if (last != line) {
+        logProblem(line);
+        last = std::move(line);
+    }
+}
+
+// Whether this process may change file: its permissions, and for root, whom no permission
+// bit stops, whether the file has any write bit left. A file the user made read-only is
+// their word that it must not change.
+bool mayChange(const std::string& file, const struct stat& st)
+{
+    return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string lockWaitText()
+{
+    return errno == EWOULDBLOCK ? "another writer held the lock for more than "
+                                      + std::to_string(kLockWait.count()) + " s"
+                                : "cannot lock it (" + errorText(errno) + ")";
+}
+
+// The new contents of the file, made from what it holds now.
+using Edit = std::function<std::string(const std::string&)>;
+
+// Why target may not be written, or nothing. exists tells whether it is there.
+std::optional<std::string> refusalOf(const std::string& target, bool& exists)
+{
+    struct stat st;
+    exists = ::lstat(target.c_str(), &st) == 0;
+    if (!exists)
+        return errno == ENOENT ? std::nullopt : std::optional(errorText(errno));
+    const FileRead found = examine(st);
+    if (found.state != ReadState::Read)
+        return target + " " + describe(found);
+    if (!mayChange(target, st))
+        return target + " is read-only";
+    return std::nullopt;
+}
+
+// A folder that takes no new file, holding a file made writable for us: the file is written
+// in place, under the lock file when there is one, else under a lock on itself. Returns why
+// it failed, or nothing.
+std::optional<std::string> writeInPlace(const std::string& target, const Edit& edit)
+{
+    Fd file(openRetrying(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!file.valid())
+        return errorText(errno);
+    Fd existingLock(openRetrying((target + ".lock").c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK));
+    if (!lockWithin(existingLock.valid() ? existingLock.get() : file.get()))
+        return lockWaitText();
+    const FileRead old = readRegularFile(file.get());
+    if (old.state != ReadState::Read)
+        return target + " " + describe(old);
+    if (!overwriteInPlace(file.get(), old.contents, edit(old.contents)))
+        return errorText(errno);
+    return std::nullopt;
+}
+
+// The lock lives in a file of its own: the settings file is replaced at every write, and a
+// lock on a replaced file would no longer exclude a process that opened the new one. The
+// read, the edit and the replacement all happen under the lock, so two programs writing at
+// once each see the other's change.
+std::optional<std::string> replaceUnderLock(const std::string& target, const Edit& edit)
+{
+    const std::string lockPath = target + ".lock";
+    Fd lock(openRetrying(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (!lock.valid())
+        return "cannot open its lock file " + lockPath + " (" + errorText(errno) + ")";
+    if (!lockWithin(lock.get()))
+        return lockWaitText();
+
+    removeStaleTemporaries(target);
+    const FileRead old = readRegularFile(target);
+    if (old.state != ReadState::Read && old.state != ReadState::Missing)
+        return target + " " + describe(old);
+    if (!replaceFile(target, edit(old.contents)))
+        return errorText(errno);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string Settings::defaultPath()
@@ -220,10 +175,11 @@ Settings::Settings(std::string path) : m_path(std::move(path)) {}
 std::string Settings::readString(const std::string& section, const std::string& key,
                                  const std::string& fallback) const
 {
-    std::string contents;
-    if (readFile(m_path, contents) != ReadState::Read)
+    const FileRead read = readRegularFile(m_path);
+    logReadProblemOnce(m_path, read);
+    if (read.state != ReadState::Read)
         return fallback;
-    return initext::readValue(contents, section, key).value_or(fallback);
+    return initext::readValue(read.contents, section, key).value_or(fallback);
 }
 
 int Settings::readInteger(const std::string& section, const std::string& key, int fallback) const
@@ -239,42 +195,36 @@ void Settings::writeInteger(const std::string& section, const std::string& key, 
 void Settings::writeString(const std::string& section, const std::string& key,
                            const std::string& value)
 {
-    const auto refused = [this] {
-        std::error_code ec;
-        auto full = std::filesystem::absolute(m_path, ec);
-        return AppError("Unable to write to " + (ec ? m_path : full.lexically_normal().string()));
+    const Edit edit = [&](const std::string& old) {
+        return initext::writeValue(old, section, key, value);
     };
-
-    const std::string target = writeTarget(m_path);
-
-    // A folder that takes no new file, holding a file made writable for us: the file is
-    // written in place, under the lock file when there is one, else under a lock on itself.
-    if (::access(folderOf(target).c_str(), W_OK) != 0 && ::access(target.c_str(), W_OK) == 0) {
-        Fd file(openRetrying(target.c_str(), O_RDWR));
-        Fd existingLock(openRetrying((target + ".lock").c_str(), O_RDWR));
-        const int lockFd = existingLock.valid() ? existingLock.get() : file.get();
-        std::string contents;
-        if (!file.valid() || !lockWithin(lockFd)
-            || readFile(target, contents) == ReadState::Unreadable
-            || !overwriteFile(file.get(), initext::writeValue(contents, section, key, value)))
-            throw refused();
-        return;
+    std::optional<std::string> refusal;
+    // A symbolic link at the path is the user's: the file it points at is written (and made,
+    // when the link dangles into a folder that takes it), and the link stays as it is.
+    const std::optional<std::string> target = followLinks(m_path);
+    bool exists = false;
+    if (!target)
+        refusal = "too many symbolic links (a loop?)";
+    else
+        refusal = refusalOf(*target, exists);
+    if (!refusal) {
+        const std::string folder = folderOf(*target);
+        if (::access(folder.c_str(), W_OK) == 0)
+            refusal = replaceUnderLock(*target, edit);
+        else if (exists)
+            refusal = writeInPlace(*target, edit);
+        else
+            refusal = "its folder " + folder + " takes no new file (" + errorText(errno) + ")";
     }
+    if (!refusal)
+        return;
 
-    // The lock lives in a file of its own: the settings file is replaced at every write, and
-    // a lock on a replaced file would no longer exclude a process that opened the new one.
-    // The read, the edit and the replacement all happen under the lock, so two programs
-    // writing at once each see the other's change.
-    Fd lock(openRetrying((target + ".lock").c_str(), O_RDWR | O_CREAT, 0666));
-    if (!lock.valid() || !lockWithin(lock.get()))
-        throw refused();
-
-    removeStaleTemporaries(target);
-    std::string contents;
-    if (readFile(target, contents) == ReadState::Unreadable)
-        throw refused();
-    if (!replaceFile(target, initext::writeValue(contents, section, key, value)))
-        throw refused();
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(m_path, ec);
+    const std::string shown = ec ? m_path : full.lexically_normal().string();
+    // The log says why; the box says what the user needs, as the programs always said it.
+    logProblem("cannot write " + shown + ": " + *refusal);
+    throw AppError("Unable to write to " + shown);
 }
 
 }  // namespace dwell

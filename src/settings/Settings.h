@@ -10,8 +10,16 @@
 // Writes are atomic (a temporary file in the same folder, then a rename) and serialised
 // between processes by an advisory lock on "setting.ini.lock", waited for at most two
 // seconds; a temporary left by a writer that died is removed at the next write. A writable
-// file in a folder that takes no new file is written in place, under the lock. A refused
-// write throws AppError("Unable to write to <full path>").
+// file in a folder that takes no new file is written in place, under the lock, and a write
+// that fails there leaves the file byte for byte as it was. A refused write throws
+// AppError("Unable to write to <full path>") and logs why.
+//
+// The user's own arrangements are kept: a file without write permission (for root too: no
+// write bit at all) is never written; a symbolic link is written through, the file it points
+// at replaced (or made, when a dangling link points into a folder that takes it) and the
+// link left as it is. Only a regular file of at most 1 MiB is read (fileio::kMaxSettingsBytes):
+// anything else at the path (a FIFO, a folder, a huge file) reads as missing, is logged once,
+// and is never written.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsLocation.h"
 
+#include "settings/FileIo.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,6 +19,7 @@ namespace dwell {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace fileio;
 
 constexpr const char* kFileName = "setting.ini";
 
@@ -30,52 +33,6 @@ std::string parentOf(const std::string& path)
     return fs::path(path).parent_path().string();
 }
 
-int openRetrying(const char* path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool readWhole(const std::string& path, std::string& contents)
-{
-    const int fd = openRetrying(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        contents.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
-bool writeWhole(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // Creates every missing folder of path with mode 0700; folders that exist keep their mode.
 void makeFolders(const std::string& path)
 {
@@ -84,8 +41,11 @@ void makeFolders(const std::string& path)
         partial = (fs::path(partial) / part).string();
         if (part == "/" || partial.empty())
             continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            logProblem("cannot make the settings folder " + partial + " (" + errorText(errno)
+                       + ")");
             return;
+        }
     }
 }
 
@@ -94,10 +54,14 @@ void makeFolders(const std::string& path)
 // hard link, which refuses to replace as well.
 void placeWithoutReplacing(const std::string& temporary, const std::string& target)
 {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    if (errno == EINVAL || errno == ENOSYS)
-        ::link(temporary.c_str(), target.c_str());
+    bool placed =
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!placed && (errno == EINVAL || errno == ENOSYS))
+        placed = ::link(temporary.c_str(), target.c_str()) == 0;
+    // EEXIST: the other program made the file first, which is as good.
+    if (!placed && errno != EEXIST)
+        logProblem("cannot put the copy of the installed defaults at " + target + " ("
+                   + errorText(errno) + ")");
     ::unlink(temporary.c_str());
 }
 
@@ -152,18 +116,27 @@ void seedSettings(const SettingsPlace& place)
     // lstat: a link the user put there, even a dangling one, is theirs as well.
     if (place.seedFrom.empty() || ::lstat(place.path.c_str(), &st) == 0 || errno != ENOENT)
         return;
-    std::string defaults;
-    if (!readWhole(place.seedFrom, defaults))
+    const FileRead defaults = readRegularFile(place.seedFrom);
+    if (defaults.state != ReadState::Read) {
+        logProblem("the installed defaults " + place.seedFrom + " " + describe(defaults) + ": "
+                   + place.path + " starts without them");
         return;
-    makeFolders(parentOf(place.path));
+    }
+    if (!place.inUsersFolder)
+        makeFolders(parentOf(place.path));
 
-    const std::string temporary = place.path + ".seed-" + std::to_string(::getpid());
-    const int fd = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
+    std::string temporary;
+    Fd fd(createTemporary(place.path, temporary));
+    if (!fd.valid()) {
+        logProblem("cannot copy the installed defaults to " + place.path + " (" + errorText(errno)
+                   + ")");
         return;
+    }
     // The copy is complete and on disk before it can be seen under its name.
-    const bool written = writeWhole(fd, defaults) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) {
+    const bool written = writeAllAt(fd.get(), defaults.contents, 0) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written) {
+        logProblem("cannot copy the installed defaults to " + place.path + " (" + errorText(errno)
+                   + ")");
         ::unlink(temporary.c_str());
         return;
     }

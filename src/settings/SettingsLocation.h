@@ -47,9 +47,12 @@ std::string systemDefaultSettings(const std::string& programFolder);
 SettingsPlace chooseSettingsPlace(const SettingsFacts& facts);
 
 // Makes the user's folder (mode 0700, as for every per-user configuration folder) when path
-// is in it, and copies place.seedFrom to place.path when place.path does not exist yet. The copy appears in one
-// step and never replaces a file that appeared meanwhile (the other program starting at the
-// same moment). Failures are left for the first write to report ("Unable to write to ...").
+// is in it, and copies place.seedFrom to place.path when place.path does not exist yet. The
+// copy appears in one step and never replaces a file that appeared meanwhile (the other
+// program starting at the same moment). Failures are logged and left for the first write to
+// report ("Unable to write to ..."). The defaults are read as the settings file is (a
+// regular file of at most fileio::kMaxSettingsBytes), and the copy is made in a temporary
+// that is created exclusively and never through a link.
 void seedSettings(const SettingsPlace& place);
 
 // The facts of programs in programFolder for the user of this process (the environment,

@@ -3,13 +3,12 @@
 #include "settings/Settings.h"
 
 #include "base/Messages.h"
+#include "settings/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -21,43 +20,10 @@
 
 namespace fs = std::filesystem;
 using dwell::Settings;
+using dwell::test::asUnprivilegedUser;
+using dwell::test::SettingsFile;
 
 namespace {
-
-class SettingsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // A memory file system where there is one: every write syncs to disk, and the race
-        // below makes two thousand of them.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                                  ? fs::path("/dev/shm")
-                                  : fs::temp_directory_path();
-        std::string pattern = (base / "dwell-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_path = (m_folder / "setting.ini").string();
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    void put(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
-    std::string contents() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::set<std::string> folderListing() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path m_folder;
-    std::string m_path;
-};
 
 TEST_F(SettingsFile, MissingFileGivesEveryDefaultAndStaysMissing)
 {
@@ -197,36 +163,14 @@ TEST_F(SettingsFile, RefusedWriteNamesTheFullPath)
             EXPECT_STREQ(e.what(), ("Unable to write to " + row.path.string()).c_str());
         }
     }
-    EXPECT_EQ(folderListing(), (std::set<std::string>{"plain", "folder", "folder.lock"}))
-        << "a failed write leaves no temporary file";
+    EXPECT_EQ(folderListing(), (std::set<std::string>{"plain", "folder"}))
+        << "a failed write leaves no temporary file, and a refused one no lock file";
 }
 
 TEST(Settings, DefaultPathIsNextToTheExecutable)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(Settings::defaultPath(), (exe.parent_path() / "setting.ini").string());
-}
-
-// Runs body as a user without privileges (nobody), in a child process when the test runs as
-// root, whom no permission bit stops. True when body returned true.
-bool asUnprivilegedUser(const std::function<bool()>& body)
-{
-    if (::geteuid() != 0)
-        return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool ok = false;
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            try {
-                ok = body();
-            } catch (...) {
-            }
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-           && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(SettingsFile, AWritableFileInAFolderThatTakesNoNewFileIsStillWritten)
