@@ -2,6 +2,7 @@
 // a temporary root: its checkers accept it, and the unpacked programs keep their settings
 // per user, starting from the installed defaults that they never change.
 
+#include "base/Messages.h"
 #include "packaging/RunToEnd.h"
 #include "settings/Settings.h"
 #include "support/XSession.h"
@@ -187,6 +188,49 @@ TEST_F(UnpackedPrograms, ClickdeckTakesTheSameUsersFile)
     session.waitForWindow("Mouse");
     EXPECT_EQ(readWholeFile(userSettings()), readWholeFile(p.systemDefaults().string()));
     EXPECT_FALSE(fs::exists(p.root / "usr/bin/setting.ini"));
+}
+
+// A portable copy (no installed defaults beside it) in a folder that nobody may write, a
+// read-only mount even for root: the programs take the user's file, make its folder at
+// start, and the first change lands there with no error box.
+TEST_F(UnpackedPrograms, AReadOnlyPortableCopyKeepsAStepperChangeInTheUsersFile)
+{
+    const Package& p = package();
+    const fs::path portable = fs::path(session.tempDir()) / "portable";
+    fs::create_directory(portable);
+    fs::copy_file(p.bin("tapdeck"), portable / "tapdeck");
+    fs::copy_file(p.root / "usr/libexec/dwellpad/deckguard", portable / "deckguard");
+
+    // The folder is mounted read-only in a mount namespace of the program's own, which goes
+    // with it; sh gets the folder as its $0, never as text of its script.
+    const std::vector<std::string> readOnly = {
+        "unshare",        "--mount", "--",
+        "/bin/sh",        "-c",      "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"",
+        portable.string()};
+    std::vector<std::string> probe = readOnly;
+    probe.insert(probe.end(), {"/bin/sh", "-c", "! touch \"$0/probe\"", portable.string()});
+    const Finished probed = runToEnd(probe);
+    if (probed.exitCode != 0)
+        GTEST_SKIP() << "this machine does not let the test mount the copy read-only (unshare "
+                        "--mount and mount -o bind,ro need root or CAP_SYS_ADMIN): "
+                     << probed.output;
+
+    std::vector<std::string> argv = readOnly;
+    argv.push_back((portable / "tapdeck").string());
+    session.spawn(argv, privateHome());
+    session.waitForWindow("Main");
+    const fs::path folder = fs::path(userSettings()).parent_path();
+    ASSERT_TRUE(fs::is_directory(folder)) << "the user's folder is made at start";
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(userSettings())) << "no defaults to copy: nothing is made yet";
+
+    session.click("Main", "BtnKNumpad");
+    session.click("FormKNumPad", "btnUpTime");
+    XSession::waitUntil("the stepper's 6 in " + userSettings(), [&] {
+        return Settings(userSettings()).readInteger("Keyboard", "Delay Click", 0) == 6;
+    });
+    EXPECT_FALSE(session.findWindow(kAppTitle).has_value()) << "an error box is open";
+    EXPECT_FALSE(fs::exists(portable / "setting.ini"));
 }
 
 }  // namespace
