@@ -38,20 +38,9 @@ bool asUnprivilegedUser(const std::function<bool()>& body)
 {
     if (::geteuid() != 0)
         return body();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        bool ok = false;
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            try {
-                ok = body();
-            } catch (...) {
-            }
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-           && WEXITSTATUS(status) == 0;
+    const ChildOutcome outcome =
+        inChild([&]() -> std::string { return becomeNobody() && body() ? "" : "the body failed"; });
+    return outcome.end == ChildOutcome::End::Passed;
 }
 
 void skipChild(const std::string& reason)
