@@ -4,7 +4,7 @@
 // 48 character keys: where it sits, how it looks, which hover tag it carries and what a click
 // and a delay click do with it.
 
-#include "keyboards/KeyboardPanel.h"
+#include "keyboards/Keys.h"
 
 namespace dwell::ktype {
 
@@ -30,60 +30,65 @@ constexpr KeyLegends charKeyLegends(int n)
 }
 
 // Bound in this order after the character keys; the order is the order in which the hover
-// tag is compared at an activation.
-namespace detail {
-using S = ShapeButton;
-using namespace keyaction;
-using enum FocusReturn;
-using enum Paint;
-inline constexpr auto RR = S::RoundRect, RE = S::Rectangle;
-inline constexpr auto HI = S::Highlight, RA = S::Raised;
-inline constexpr TColor Red = color::clRed, Lime = color::clLime, Teal = color::clTeal,
-                        Sky = color::clSkyBlue, Info = color::clInfoBk, Face = color::clBtnFace,
-                        Aqua = color::clAqua;
-
-// Backspace acts on a click as on the full keyboard (red, then the key), and the roll
-// button by resting as every other control does (red, then the roll).
+// tag is compared at an activation. Backspace acts on a click as on the full keyboard (red,
+// then the key), and the roll button by resting as every other control does (red, then the
+// roll).
 // clang-format off
-//   name              x    y    w    h   caption      rest  shp sh  tag          action          code keys               focus     click   acting delay
+//   key                  name             x    y    w   h
 inline constexpr KeyControl kControls[] = {
-    {"BtnSpc",         445, 132, 65,  20, "Space Bar", Info, RR, HI, "SPCBAR",    scan,           57, nullptr,            Return,   None,   Red,   Before},
-    {"BtnEnter",       445, 59,  65,  70, "Enter",     Teal, RR, HI, "Enter",     keys,           0,  namedkey::Enter,    Return,   Before, Red,   Before},
-    {"BtnTab",         8,   59,  49,  30, "TAB",       Lime, RR, HI, "Tab",       keys,           0,  namedkey::Tab,      Return,   Before, Red,   Before},
-    {"BtnInsert",      528, 32,  41,  23, "Insert",    Lime, RR, HI, "Insert",    keys,           0,  namedkey::Insert,   Return,   Before, Red,   Before},
-    {"BtnDel",         528, 56,  41,  23, "Delete",    Lime, RR, HI, "Delete",    keys,           0,  namedkey::Delete,   Return,   Before, Red,   Before},
-    {"BtnHome",        576, 32,  41,  23, "Home",      Lime, RR, HI, "Home",      keys,           0,  namedkey::Home,     Return,   Before, Red,   Before},
-    {"btnEnd",         576, 56,  41,  23, "End",       Lime, RR, HI, "End",       keys,           0,  namedkey::End,      Return,   Before, Red,   Before},
-    {"BtnPgup",        528, 80,  41,  23, "PgUp",      Lime, RR, HI, "PgUp",      keys,           0,  namedkey::PageUp,   Return,   Before, Red,   Before},
-    {"BtnPgdn",        576, 80,  41,  23, "PgDn",      Lime, RR, HI, "PgDn",      keys,           0,  namedkey::PageDown, Return,   Before, Red,   Before},
-    {"BtnBackspc",     424, 27,  89,  30, "Backspace", Lime, RR, HI, "Backspace", scan,           14, nullptr,            Return,   Before, Red,   Before},
-    {"BtnCaplock",     8,   91,  73,  30, "Caplock",   Lime, RR, HI, "CAPSLOCK",  caps,           0,  nullptr,            NoReturn, None,   Red,   None},
-    {"BtnSHift",       8,   123, 49,  31, "Shift",     Lime, RR, HI, "shift",     shift,          0,  nullptr,            NoReturn, None,   Red,   None},
-    {"BtnCtrlL",       528, 108, 41,  20, "Ctrl",      Lime, RR, HI, "ctrl",      ctrl,           0,  nullptr,            NoReturn, None,   Red,   None},
-    {"BtnALTL",        576, 108, 41,  20, "Alt",       Lime, RR, HI, "alt",       alt,            0,  nullptr,            NoReturn, None,   Red,   None},
-    {"BtnCopy",        520, 133, 33,  18, "Copy",      Sky,  RR, RA, "copy",      keys,           0,  namedkey::Copy,     Return,   None,   Red,   Before},
-    {"BtnCut",         555, 133, 33,  18, "Cut",       Sky,  RR, RA, "cut",       keys,           0,  namedkey::Cut,      Return,   None,   Red,   Before},
-    {"BtnPate",        589, 133, 33,  18, "Pate",      Sky,  RR, RA, "pate",      keys,           0,  namedkey::Paste,    Return,   None,   Red,   Before},
-    {"BtnWWW",         640, 56,  49,  18, "WWW",       Sky,  RR, RA, "www",       webOpener,      0,  nullptr,            NoReturn, Before, Red,   Before},
-    {"BtnChangeFont",  624, 30,  81,  17, "EN/TH",     Sky,  RR, HI, "font",      languageByName, 0,  nullptr,            NoReturn, Before, Red,   Before},
-    {"BtnClose",       624, 88,  81,  17, "ปิด",       Aqua, RR, HI, "Close",     close,          0,  nullptr,            NoReturn, None,   Red,   Before},
-    {"BtnRoll",        648, 2,   59,  17, "RollDown",  Face, RE, HI, "Roll",      roll,           0,  nullptr,            NoReturn, None,   Red,   Before},
+    {key::Space,          "BtnSpc",        445, 132, 65, 20},
+    {key::Enter,          "BtnEnter",      445, 59,  65, 70},
+    {key::Tab,            "BtnTab",        8,   59,  49, 30},
+    {key::Insert,         "BtnInsert",     528, 32,  41, 23},
+    {key::Delete,         "BtnDel",        528, 56,  41, 23},
+    {key::Home,           "BtnHome",       576, 32,  41, 23},
+    {key::End,            "btnEnd",        576, 56,  41, 23},
+    {key::PageUp,         "BtnPgup",       528, 80,  41, 23},
+    {key::PageDown,       "BtnPgdn",       576, 80,  41, 23},
+    {key::Backspace,      "BtnBackspc",    424, 27,  89, 30},
+    {key::CapsLock,       "BtnCaplock",    8,   91,  73, 30},
+    {key::Shift,          "BtnSHift",      8,   123, 49, 31},
+    {key::Ctrl,           "BtnCtrlL",      528, 108, 41, 20},
+    {key::Alt,            "BtnALTL",       576, 108, 41, 20},
+    {key::Copy,           "BtnCopy",       520, 133, 33, 18},
+    {key::Cut,            "BtnCut",        555, 133, 33, 18},
+    {key::Paste,          "BtnPate",       589, 133, 33, 18},
+    // This keyboard's own layout paints the opener red before it opens on a click as well;
+    // the full and the function keyboard paint it on a delay click only.
+    {key::WebOpener.clickPaints(Paint::Before), "BtnWWW", 640, 56, 49, 18},
+    {key::LanguageByName, "BtnChangeFont", 624, 30,  81, 17},
+    {key::Close,          "BtnClose",      624, 88,  81, 17},
+    {key::Roll,           "BtnRoll",       648, 2,   59, 17},
 };
 // clang-format on
-}  // namespace detail
-
-inline constexpr const auto& kControls = detail::kControls;
 
 // The labels are wider than the layout's 53 and 73: the desktop's sans-serif needs the room
 // that the face the layout was drawn for did not.
 // clang-format off
 inline constexpr KeyboardPlan kPlan{
-    "FormKtype", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clSkyBlue,
-    {8, 4, 697, 14}, "Typing Keyboard", {352, 4, 80, 14},
-    kCharKeysFirstRowY, charKeyLegends, kControls,
-    {624, 104, 17, 17}, {656, 104, 21, 17}, {688, 104, 17, 17}, "Time Delay", {637, 120, 64, 14},
-    "Delay Click", {624, 135, 84, 17}, color::clBlack, false,
-    kRolledUpHeight, kRolledUpTopFromBottom, kRolledDownHeight, kRolledDownTopFromBottom,
+    .title = "FormKtype",
+    .clientSize = {kClientWidth, kClientHeight},
+    .firstPosition = {kFirstX, kFirstY},
+    .formColor = color::clSkyBlue,
+    .bevelTop = {8, 4, 697, 14},
+    .head = "Typing Keyboard",
+    .headRect = {352, 4, 80, 14},
+    .charKeysFirstRowY = kCharKeysFirstRowY,
+    .charKeyLegends = charKeyLegends,
+    .controls = kControls,
+    .downTime = {624, 104, 17, 17},
+    .panelTime = {656, 104, 21, 17},
+    .upTime = {688, 104, 17, 17},
+    .delayLabel = "Time Delay",
+    .delayLabelRect = {637, 120, 64, 14},
+    .modeCaption = "Delay Click",
+    .modeRect = {624, 135, 84, 17},
+    .modeTextColor = color::clBlack,
+    .modeWorksByHover = false,
+    .rolledUpHeight = kRolledUpHeight,
+    .rolledUpTopFromBottom = kRolledUpTopFromBottom,
+    .rolledDownHeight = kRolledDownHeight,
+    .rolledDownTopFromBottom = kRolledDownTopFromBottom,
 };
 // clang-format on
 

@@ -115,6 +115,10 @@ void startMenu(KeyboardPanel& p, const KeyControl&, ShapeButton&)
 {
     PressStartMenu(p.platform());
 }
+void own(KeyboardPanel& p, const KeyControl& c, ShapeButton& b)
+{
+    p.actOwn(c.code, b);
+}
 
 }  // namespace keyaction
 
@@ -219,27 +223,28 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
     animation->setObjectName(QStringLiteral("AnimationEffect1"));
 }
 
+void KeyboardPanel::actOwn(int action, ShapeButton&)
+{
+    qWarning("keyboards: %s has no action %d of its own", m_plan.title, action);
+}
+
 KeyControl KeyboardPanel::charKeyControl(int n) const
 {
     // Press (after the focus return), then red on a click; red, then press on a delay click.
     const KeyPlace place = charKeyPlace(n, m_plan.charKeysFirstRowY);
-    return {nullptr,
-            place.x,
-            place.y,
-            kCharKeyWidth,
-            kCharKeyHeight,
-            "",
-            color::clWhite,
-            ShapeButton::RoundRect,
-            ShapeButton::Highlight,
-            kCharKeys[n].tag,
-            keyaction::scan,
-            kCharKeys[n].scan,
-            nullptr,
-            FocusReturn::Return,
-            Paint::After,
-            color::clRed,
-            Paint::Before};
+    const KeyDef key{"",
+                     color::clWhite,
+                     ShapeButton::RoundRect,
+                     ShapeButton::Highlight,
+                     kCharKeys[n].tag,
+                     keyaction::scan,
+                     kCharKeys[n].scan,
+                     nullptr,
+                     FocusReturn::Return,
+                     Paint::After,
+                     color::clRed,
+                     Paint::Before};
+    return {key, nullptr, place.x, place.y, kCharKeyWidth, kCharKeyHeight};
 }
 
 void KeyboardPanel::hideEvent(QHideEvent* event)

@@ -32,9 +32,10 @@ using KeyAction = void (*)(KeyboardPanel& panel, const KeyControl& control, Shap
 enum class FocusReturn : uint8_t { NoReturn, Return, ReturnTwice };
 enum class Glyph : uint8_t { None, ArrowUp, ArrowDown, ArrowLeft, ArrowRight };
 
-struct KeyControl {
-    const char* name;
-    int x, y, w, h;
+// What a key is, wherever it is placed: how it looks, its hover tag, and what a click and a
+// delay click do with it. The shared keys are defined once in Keys.h; a keyboard that
+// deliberately differs names the difference with one of the overrides below.
+struct KeyDef {
     const char* caption;
     TColor resting;
     ShapeButton::Shape shape;
@@ -49,6 +50,28 @@ struct KeyControl {
     Paint delay;        // when a delay click paints it
     const char* hint = nullptr;
     Glyph glyph = Glyph::None;
+
+    constexpr KeyDef clickPaints(Paint paint) const { return with(&KeyDef::click, paint); }
+    constexpr KeyDef delayPaints(Paint paint) const { return with(&KeyDef::delay, paint); }
+    constexpr KeyDef returnsFocus(FocusReturn f) const { return with(&KeyDef::focus, f); }
+    constexpr KeyDef actsIn(TColor color) const { return with(&KeyDef::acting, color); }
+    constexpr KeyDef acts(KeyAction a) const { return with(&KeyDef::action, a); }
+    constexpr KeyDef tagged(const char* t) const { return with(&KeyDef::tag, t); }
+
+private:
+    template <typename T, typename V>
+    constexpr KeyDef with(T KeyDef::*field, V value) const
+    {
+        KeyDef changed = *this;
+        changed.*field = value;
+        return changed;
+    }
+};
+
+// A key placed on a panel: the key, its control name and its rectangle in the client area.
+struct KeyControl : KeyDef {
+    const char* name;
+    int x, y, w, h;
 };
 
 // A plain text beside the buttons, as wide as its text: no behaviour, transparent.
@@ -77,6 +100,9 @@ void languageByName(KeyboardPanel&, const KeyControl&, ShapeButton&);
 void roll(KeyboardPanel&, const KeyControl&, ShapeButton&);       // roll up to the strip / down
 void close(KeyboardPanel&, const KeyControl&, ShapeButton&);      // hide the panel
 void startMenu(KeyboardPanel&, const KeyControl&, ShapeButton&);  // PressStartMenu
+// The keyboard's own action number `code` (KeyboardPanel::actOwn), for the few controls that
+// only one keyboard has.
+void own(KeyboardPanel&, const KeyControl&, ShapeButton&);
 }  // namespace keyaction
 
 struct KeyboardPlan {
@@ -87,9 +113,9 @@ struct KeyboardPlan {
     QRect bevelTop;         // the title strip's frame
     const char* head;       // the fading title
     QRect headRect;         // widened symmetrically when the title needs more room
-    int charKeysFirstRowY;  // 0: the panel has no character keys
+    int charKeysFirstRowY = 0;  // 0: the panel has no character keys
     // The legends of character key n when this panel draws some differently; may be null.
-    KeyLegends (*charKeyLegends)(int n);
+    KeyLegends (*charKeyLegends)(int n) = nullptr;
     std::span<const KeyControl> controls;
     QRect downTime, panelTime, upTime;
     const char* delayLabel;
@@ -136,6 +162,10 @@ public:
 
     // The roll toggle: the roll button's caption names the panel's current state.
     void rollToggle(ShapeButton& roll);
+
+    // What a control of keyaction::own does: the keyboard that has such controls gives its
+    // actions numbers and acts on them here.
+    virtual void actOwn(int action, ShapeButton& button);
 
 protected:
     // A hidden keyboard holds nothing: its latched Shift, Ctrl and Alt go up (and show so

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kWaveMax = 0xFFFF;
 
-TFormKfunction& panelOf(KeyboardPanel& panel)
-{
-    return static_cast<TFormKfunction&>(panel);
-}
-
 }  // namespace
 
 uint16_t levelToWave(int level)
@@ -29,31 +24,6 @@ uint16_t levelToWave(int level)
 int waveToLevel(uint16_t wave)
 {
     return (wave * 100 + kWaveMax / 2) / kWaveMax;
-}
-
-void volumeUp(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).stepVolume(kVolumeStep);
-}
-void volumeDown(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).stepVolume(-kVolumeStep);
-}
-void openCd(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).cdDoor(CdDoor::Open);
-}
-void closeCd(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).cdDoor(CdDoor::Close);
-}
-void shutdown(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).askToEnd(kShutdownQuestion, EWX_SHUTDOWN);
-}
-void restart(KeyboardPanel& p, const KeyControl&, ShapeButton&)
-{
-    panelOf(p).askToEnd(kRestartQuestion, EWX_REBOOT);
 }
 
 }  // namespace kfunction
@@ -72,6 +42,26 @@ TFormKfunction::TFormKfunction(const PanelContext& context, std::function<void()
     // FormCreate: the levels start from the device's volume; nothing is written.
     readVolume();
     showVolume();
+}
+
+void TFormKfunction::actOwn(int action, ShapeButton& button)
+{
+    switch (action) {
+    case kfunction::VolumeUp:
+        return stepVolume(kfunction::kVolumeStep);
+    case kfunction::VolumeDown:
+        return stepVolume(-kfunction::kVolumeStep);
+    case kfunction::OpenCd:
+        return cdDoor(CdDoor::Open);
+    case kfunction::CloseCd:
+        return cdDoor(CdDoor::Close);
+    case kfunction::Shutdown:
+        return askToEnd(kfunction::kShutdownQuestion, EWX_SHUTDOWN);
+    case kfunction::Restart:
+        return askToEnd(kfunction::kRestartQuestion, EWX_REBOOT);
+    default:
+        return KeyboardPanel::actOwn(action, button);
+    }
 }
 
 void TFormKfunction::FormShow()

@@ -34,6 +34,7 @@ public:
                    QWidget* parent = nullptr);
 
     void FormShow() override;
+    void actOwn(int action, ShapeButton& button) override;
 
     // The two levels in percent, 0..100; PanelVolume shows the left one.
     int LeftVolume() const { return m_leftVolume; }

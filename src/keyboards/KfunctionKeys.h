@@ -4,7 +4,7 @@
 // hover tag it carries and what a click and a delay click do with it. It has no character
 // keys.
 
-#include "keyboards/KeyboardPanel.h"
+#include "keyboards/Keys.h"
 
 namespace dwell::kfunction {
 
@@ -24,103 +24,120 @@ inline constexpr const char* kQuestionCaption = "Information";
 inline constexpr const char* kShutdownQuestion = "ShutDown: Are you sure?";
 inline constexpr const char* kRestartQuestion = "Reboot: Are you sure?";
 
-// The panel's own actions, next to the table that names them (Kfunction.cpp).
-void volumeUp(KeyboardPanel&, const KeyControl&, ShapeButton&);
-void volumeDown(KeyboardPanel&, const KeyControl&, ShapeButton&);
-void openCd(KeyboardPanel&, const KeyControl&, ShapeButton&);
-void closeCd(KeyboardPanel&, const KeyControl&, ShapeButton&);
-void shutdown(KeyboardPanel&, const KeyControl&, ShapeButton&);  // asks first
-void restart(KeyboardPanel&, const KeyControl&, ShapeButton&);   // asks first
+// The panel's own actions, by the number its controls carry (TFormKfunction::actOwn).
+enum Own : int { VolumeUp, VolumeDown, OpenCd, CloseCd, Shutdown, Restart };
+
+// The panel's own keys. The volume, door and question buttons act on a click and a rest
+// alike; a click leaves the target alone.
+namespace detail {
+constexpr KeyDef ownKey(const char* caption, TColor resting, ShapeButton::ShadeStyle shade,
+                        const char* tag, Own action, Paint click, Paint delay)
+{
+    return {caption, resting, ShapeButton::RoundRect, shade, tag, keyaction::own, action, nullptr,
+            FocusReturn::NoReturn, click, color::clRed, delay};
+}
+}  // namespace detail
+// clang-format off
+inline constexpr KeyDef kVolumeUp   = detail::ownKey("Up", color::clSkyBlue, ShapeButton::Raised, "UpV", VolumeUp, Paint::Before, Paint::Before);
+inline constexpr KeyDef kVolumeDown = detail::ownKey("Dn", color::clSkyBlue, ShapeButton::Raised, "DownV", VolumeDown, Paint::Before, Paint::Before);
+// The door opens before its button turns red on a delay click; it closes after.
+inline constexpr KeyDef kOpenCd     = detail::ownKey("Open", color::clSkyBlue, ShapeButton::Raised, "OpenCD", OpenCd, Paint::None, Paint::After);
+inline constexpr KeyDef kCloseCd    = detail::ownKey("Close", color::clSkyBlue, ShapeButton::Raised, "CloseCD", CloseCd, Paint::None, Paint::Before);
+inline constexpr KeyDef kShutdown   = detail::ownKey("Shut down", color::clInfoBk, ShapeButton::Highlight, "shutdown", Shutdown, Paint::Before, Paint::Before);
+inline constexpr KeyDef kRestart    = detail::ownKey("Restart", color::clInfoBk, ShapeButton::Highlight, "restart", Restart, Paint::Before, Paint::Before);
+// clang-format on
 
 // Bound in this order; the order is the order in which the hover tag is compared at an
 // activation. The stepper's two tags follow these.
-namespace detail {
-using S = ShapeButton;
-using namespace keyaction;
-using enum FocusReturn;
-using enum Paint;
-inline constexpr auto RR = S::RoundRect, EL = S::Ellipse, RE = S::Rectangle;
-inline constexpr auto HI = S::Highlight, RA = S::Raised;
-inline constexpr TColor Red = color::clRed, Navy = color::clNavy, Lime = color::clLime,
-                        Teal = color::clTeal, Sky = color::clSkyBlue, Info = color::clInfoBk,
-                        Face = color::clBtnFace, Aqua = color::clAqua;
-
 // clang-format off
-//   name            x    y   w   h   caption       rest  shp sh  tag          action      codekeys                   focus     click   actingdelay
+//   key                                 name            x    y   w   h
 inline constexpr KeyControl kControls[] = {
-    {"BtnRoll",      731, 2,  59, 17, "RollDown",   Face, RE, HI, "Roll",      roll,       0, nullptr,                NoReturn, None,   Red,  Before},
-    {"BtnWWW",       404, 89, 65, 18, "WWW",        Sky,  RR, RA, "www",       webOpener,  0, nullptr,                NoReturn, None,   Red,  Before},
-    {"BtnClose",     728, 53, 57, 22, "ปิด",        Aqua, RR, HI, "Close",     close,      0, nullptr,                NoReturn, None,   Red,  None},
-    {"BtnUpV",       256, 67, 25, 18, "Up",         Sky,  RR, RA, "UpV",       volumeUp,   0, nullptr,                NoReturn, Before, Red,  Before},
-    {"BtnDownV",     256, 86, 25, 18, "Dn",         Sky,  RR, RA, "DownV",     volumeDown, 0, nullptr,                NoReturn, Before, Red,  Before},
-    // The door opens before its button turns red on a delay click; it closes after.
-    {"BtnOpenCD",    192, 67, 41, 18, "Open",       Sky,  RR, RA, "OpenCD",    openCd,     0, nullptr,                NoReturn, None,   Red,  After},
-    {"BtnCloseCD",   192, 86, 41, 19, "Close",      Sky,  RR, RA, "CloseCD",   closeCd,    0, nullptr,                NoReturn, None,   Red,  Before},
-    {"BtnCopy",      352, 51, 41, 18, "Copy",       Sky,  RR, RA, "copy",      keys,       0, namedkey::Copy,         Return,   None,   Red,  Before},
-    {"BtnCut",       352, 70, 41, 18, "Cut",        Sky,  RR, RA, "cut",       keys,       0, namedkey::Cut,          Return,   None,   Red,  Before},
-    {"BtnPate",      352, 89, 41, 18, "Pate",       Sky,  RR, RA, "pate",      keys,       0, namedkey::Paste,        Return,   None,   Red,  Before},
-    {"BtnStartmenu", 8,   77, 65, 24, "Start Menu", Lime, RR, HI, "startmenu", startMenu,  0, nullptr,                NoReturn, None,   Red,  Before},
-    {"BtnShutdown",  96,  67, 65, 18, "Shut down",  Info, RR, HI, "shutdown",  shutdown,   0, nullptr,                NoReturn, Before, Red,  Before},
-    {"BtnRestart",   96,  86, 65, 18, "Restart",    Info, RR, HI, "restart",   restart,    0, nullptr,                NoReturn, Before, Red,  Before},
-    {"BtnUp",        512, 53, 33, 25, "",           Info, RR, HI, "UP",        keys,       0, namedkey::Up,           Return,   Before, Red,  Before, nullptr, Glyph::ArrowUp},
-    {"BtnDown",      512, 77, 33, 25, "",           Info, RR, HI, "DOWN",      keys,       0, namedkey::Down,         Return,   Before, Red,  Before, nullptr, Glyph::ArrowDown},
-    {"BtnRight",     544, 77, 33, 25, "",           Info, RR, HI, "RIGHT",     keys,       0, namedkey::Right,        Return,   Before, Red,  Before, nullptr, Glyph::ArrowRight},
-    {"BtnLeft",      480, 77, 33, 25, "",           Info, RR, HI, "LEFT",      keys,       0, namedkey::Left,         Return,   Before, Red,  Before, nullptr, Glyph::ArrowLeft},
-    {"btnF1",        56,  23, 29, 22, "F1",         Lime, EL, RA, "F1",        keys,       0, namedkey::F1,           Return,   Before, Red,  Before},
-    {"BtnF2",        88,  23, 29, 22, "F2",         Lime, EL, RA, "F2",        keys,       0, namedkey::F2,           Return,   Before, Red,  Before},
-    {"BtnF3",        121, 23, 29, 22, "F3",         Lime, EL, RA, "F3",        keys,       0, namedkey::F3,           Return,   Before, Red,  Before},
-    {"BtnF4",        156, 23, 29, 22, "F4",         Lime, EL, RA, "F4",        keys,       0, namedkey::F4,           Return,   Before, Red,  Before},
-    {"BtnF5",        192, 23, 26, 22, "F5",         Lime, EL, RA, "F5",        keys,       0, namedkey::F5,           Return,   Before, Red,  Before},
-    {"BtnF6",        224, 23, 29, 22, "F6",         Lime, EL, RA, "F6",        keys,       0, namedkey::F6,           Return,   Before, Red,  Before},
-    {"BtnF7",        259, 23, 29, 22, "F7",         Lime, EL, RA, "F7",        keys,       0, namedkey::F7,           Return,   Before, Red,  Before},
-    {"BtnF8",        294, 23, 29, 22, "F8",         Lime, EL, RA, "F8",        keys,       0, namedkey::F8,           Return,   Before, Red,  Before},
-    {"BtnF9",        327, 23, 29, 22, "F9",         Lime, EL, RA, "F9",        keys,       0, namedkey::F9,           Return,   Before, Red,  Before},
-    {"BtnF10",       362, 23, 29, 22, "F10",        Lime, EL, RA, "F10",       keys,       0, namedkey::F10,          Return,   Before, Red,  Before},
-    {"BtnF11",       397, 23, 29, 22, "F11",        Lime, EL, RA, "F11",       keys,       0, namedkey::F11,          Return,   Before, Red,  Before},
-    {"BtnF12",       432, 23, 29, 22, "F12",        Lime, EL, RA, "F12",       keys,       0, namedkey::F12,          Return,   Before, Red,  Before},
-    {"BtnESC",       8,   22, 33, 23, "Esc",        Red,  RR, HI, "ESC",       keys,       0, namedkey::Esc,          NoReturn, Before, Navy, Before},
+    {key::Roll,                          "BtnRoll",      731, 2,  59, 17},
+    {key::WebOpener,                     "BtnWWW",       404, 89, 65, 18},
+    // The close button here turns red on neither a click nor a rest.
+    {key::Close.delayPaints(Paint::None), "BtnClose",    728, 53, 57, 22},
+    {kVolumeUp,                          "BtnUpV",       256, 67, 25, 18},
+    {kVolumeDown,                        "BtnDownV",     256, 86, 25, 18},
+    {kOpenCd,                            "BtnOpenCD",    192, 67, 41, 18},
+    {kCloseCd,                           "BtnCloseCD",   192, 86, 41, 19},
+    {key::Copy,                          "BtnCopy",      352, 51, 41, 18},
+    {key::Cut,                           "BtnCut",       352, 70, 41, 18},
+    {key::Paste,                         "BtnPate",      352, 89, 41, 18},
+    {key::StartMenu,                     "BtnStartmenu", 8,   77, 65, 24},
+    {kShutdown,                          "BtnShutdown",  96,  67, 65, 18},
+    {kRestart,                           "BtnRestart",   96,  86, 65, 18},
+    {key::Up,                            "BtnUp",        512, 53, 33, 25},
+    {key::Down,                          "BtnDown",      512, 77, 33, 25},
+    {key::Right,                         "BtnRight",     544, 77, 33, 25},
+    {key::Left,                          "BtnLeft",      480, 77, 33, 25},
+    {key::F1,                            "btnF1",        56,  23, 29, 22},
+    {key::F2,                            "BtnF2",        88,  23, 29, 22},
+    {key::F3,                            "BtnF3",        121, 23, 29, 22},
+    {key::F4,                            "BtnF4",        156, 23, 29, 22},
+    {key::F5,                            "BtnF5",        192, 23, 26, 22},
+    {key::F6,                            "BtnF6",        224, 23, 29, 22},
+    {key::F7,                            "BtnF7",        259, 23, 29, 22},
+    {key::F8,                            "BtnF8",        294, 23, 29, 22},
+    {key::F9,                            "BtnF9",        327, 23, 29, 22},
+    {key::F10,                           "BtnF10",       362, 23, 29, 22},
+    {key::F11,                           "BtnF11",       397, 23, 29, 22},
+    {key::F12,                           "BtnF12",       432, 23, 29, 22},
+    {key::Esc,                           "BtnESC",       8,   22, 33, 23},
     // Enter is sent before its button turns red on a click.
-    {"BtnEnter",     584, 80, 88, 20, "Enter",      Teal, RR, HI, "Enter",     keys,       0, namedkey::Enter,        Return,   After,  Red,  Before},
-    // A click sends these keys too, as it does the function keys and arrows beside them.
-    {"BtnPrtsc",     488, 24, 41, 23, "PrtScn",     Lime, RR, HI, "PrtScn",    keys,       0, namedkey::PrintScreen,  Return,   Before, Red,  Before, "Print Screen"},
-    {"BtnInsert",    584, 24, 41, 23, "Insert",     Lime, RR, HI, "Insert",    keys,       0, namedkey::Insert,       Return,   Before, Red,  Before},
-    {"BtnDel",       584, 53, 41, 23, "Delete",     Lime, RR, HI, "Delete",    keys,       0, namedkey::Delete,       Return,   Before, Red,  Before},
-    {"BtnScroll",    536, 24, 41, 23, "Scroll",     Lime, RR, HI, "Scroll",    keys,       0, namedkey::ScrollLock,   Return,   Before, Red,  Before, "Scroll Lock"},
-    {"BtnHome",      632, 24, 41, 23, "Home",       Lime, RR, HI, "Home",      keys,       0, namedkey::Home,         Return,   Before, Red,  Before},
-    {"btnEnd",       632, 53, 41, 23, "End",        Lime, RR, HI, "End",       keys,       0, namedkey::End,          Return,   Before, Red,  Before},
-    {"BtnPgup",      680, 24, 41, 23, "PgUp",       Lime, RR, HI, "PgUp",      keys,       0, namedkey::PageUp,       Return,   Before, Red,  Before},
-    {"BtnPgdn",      680, 53, 41, 23, "PgDn",       Lime, RR, HI, "PgDn",      keys,       0, namedkey::PageDown,     Return,   Before, Red,  Before},
+    {key::Enter.clickPaints(Paint::After), "BtnEnter",   584, 80, 88, 20},
+    // On this keyboard a click brings the target back before Print Screen too, as it does
+    // before the editing keys beside it.
+    {key::PrintScreen.returnsFocus(FocusReturn::Return), "BtnPrtsc", 488, 24, 41, 23},
+    {key::Insert,                        "BtnInsert",    584, 24, 41, 23},
+    {key::Delete,                        "BtnDel",       584, 53, 41, 23},
+    {key::ScrollLock,                    "BtnScroll",    536, 24, 41, 23},
+    {key::Home,                          "BtnHome",      632, 24, 41, 23},
+    {key::End,                           "btnEnd",       632, 53, 41, 23},
+    {key::PageUp,                        "BtnPgup",      680, 24, 41, 23},
+    {key::PageDown,                      "BtnPgdn",      680, 53, 41, 23},
 };
 
 // "EDIT" is written downwards beside the clipboard buttons.
 inline constexpr PanelLabel kLabels[] = {
-    {"Label3", 88,  49, "ShutDown Mode", Red},
-    {"Label1", 190, 49, "CD ROM",        Red},
-    {"Label4", 262, 49, "VOLUME",        Red},
-    {"Label5", 334, 49, "E",             Red},
-    {"Label6", 334, 63, "D",             Red},
-    {"Label7", 336, 76, "I",             Red},
-    {"Label8", 334, 89, "T",             Red},
+    {"Label3", 88,  49, "ShutDown Mode", color::clRed},
+    {"Label1", 190, 49, "CD ROM",        color::clRed},
+    {"Label4", 262, 49, "VOLUME",        color::clRed},
+    {"Label5", 334, 49, "E",             color::clRed},
+    {"Label6", 334, 63, "D",             color::clRed},
+    {"Label7", 336, 76, "I",             color::clRed},
+    {"Label8", 334, 89, "T",             color::clRed},
 };
 // clang-format on
-}  // namespace detail
-
-inline constexpr const auto& kControls = detail::kControls;
-inline constexpr const auto& kLabels = detail::kLabels;
 
 // The level box that shows the left volume: yellow, red text, sunken.
 inline constexpr QRect kPanelVolume{288, 67, 25, 35};
 
 // clang-format off
 inline constexpr KeyboardPlan kPlan{
-    "FormKfunction", {kClientWidth, kClientHeight}, {kFirstX, kFirstY}, color::clInfoBk,
-    {5, 4, 777, 14}, "FUNCTION KEYBOARD", {352, 4, 117, 14},
-    0, nullptr, kControls,
-    {408, 51, 17, 17}, {428, 51, 17, 17}, {448, 51, 17, 17}, "Time Delay", {408, 67, 62, 14},
-    // The mode box; 105 wide at 680 cuts "Delay Click Mode" in a sans-serif face.
-    "Delay Click Mode", {676, 83, 116, 17}, color::clBlack, false,
-    kRolledUpHeight, kRolledUpTopFromBottom, kClientHeight, kRolledDownTopFromBottom,
-    kLabels, color::clRed,
+    .title = "FormKfunction",
+    .clientSize = {kClientWidth, kClientHeight},
+    .firstPosition = {kFirstX, kFirstY},
+    .formColor = color::clInfoBk,
+    .bevelTop = {5, 4, 777, 14},
+    .head = "FUNCTION KEYBOARD",
+    .headRect = {352, 4, 117, 14},
+    .controls = kControls,
+    .downTime = {408, 51, 17, 17},
+    .panelTime = {428, 51, 17, 17},
+    .upTime = {448, 51, 17, 17},
+    .delayLabel = "Time Delay",
+    .delayLabelRect = {408, 67, 62, 14},
+    .modeCaption = "Delay Click Mode",
+    // 105 wide at 680 cuts "Delay Click Mode" in a sans-serif face.
+    .modeRect = {676, 83, 116, 17},
+    .modeTextColor = color::clBlack,
+    .modeWorksByHover = false,
+    .rolledUpHeight = kRolledUpHeight,
+    .rolledUpTopFromBottom = kRolledUpTopFromBottom,
+    .rolledDownHeight = kClientHeight,
+    .rolledDownTopFromBottom = kRolledDownTopFromBottom,
+    .labels = kLabels,
+    .delayLabelColor = color::clRed,
 };
 // clang-format on
 
