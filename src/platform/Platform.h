@@ -10,6 +10,7 @@
 // Nothing in this header may depend on X11 or Qt.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ public:
     virtual bool ExitWindowsEx(unsigned flags) = 0;
     // MOUSEEVENTF_* button events at the pointer's current position.
     virtual void mouse_event(uint32_t flags) = 0;
+
+    // --- The release watcher ----------------------------------------------------
+    // No Windows call stands for this. Where a watcher releases what this program holds
+    // should it die (see platform/linux/HeldInputGuard.h), handler is called once, from
+    // another thread, when that protection is gone for good, with a sentence for the user;
+    // at once when it is gone already. An empty handler ends the calls. A platform without
+    // such a watcher never calls it.
+    using UnguardedHandler = std::function<void(const std::string& text)>;
+    virtual void onHeldInputUnguarded(UnguardedHandler handler) { (void)handler; }
 };
 
 }  // namespace dwell

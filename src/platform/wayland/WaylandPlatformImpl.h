@@ -74,6 +74,10 @@ public:
     void waveOutSetVolume(uint32_t volume) override { m_services.waveOutSetVolume(volume); }
     bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
     void mouse_event(uint32_t flags) override;
+    void onHeldInputUnguarded(UnguardedHandler handler) override
+    {
+        m_guard.onUnguarded(std::move(handler));
+    }
 
     // The registry's announcement of one global (called from its listener).
     void onGlobal(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
