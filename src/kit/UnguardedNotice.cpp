@@ -12,7 +12,8 @@ UnguardedNotice::UnguardedNotice(Platform& platform, MessageSink& messages)
         // Queued to this object: the call may come from any thread, and a box waits for its
         // answer in an event loop of the user-interface thread.
         const QString shown = QString::fromStdString(text);
-        QMetaObject::invokeMethod(this, [this, shown] { show(shown); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, shown] { show(shown); }, Qt::QueuedConnection);
     });
 }
 

@@ -105,8 +105,10 @@ public:
     virtual void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
 
     // --- Programs and documents -------------------------------------------------
-    // Starts a command line (split into words, no shell). Above 31 on success, as WinExec.
-    virtual unsigned WinExec(const std::string& cmdLine, int showCmd) = 0;
+    // Starts a command line (split into words, no shell). Above 31 on success, as WinExec;
+    // otherwise reason, when given, says why in the system's words ("No such file or
+    // directory").
+    virtual unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) = 0;
     // Opens a document or address with the desktop's default handler. True on success.
     virtual bool ShellExecute(const std::string& file, int showCmd) = 0;
 

@@ -57,10 +57,12 @@ TEST(UnguardedNotice, AWatcherThatCannotBeStartedAgainIsToldInTheBoxOnce)
     ::kill(platform.guard.watcherPid(), SIGKILL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 10000))
         << "no box about the watcher";
-    EXPECT_EQ(messages.shown.front(),
-              std::string(kAppTitle) + ": The key-release watcher ended and cannot be started "
-                  "again: " + watcher + ": No such file or directory. Keys and buttons that "
-                  "this program holds may stay held after a crash.");
+    const std::string expected =
+        std::string(kAppTitle)
+        + ": The key-release watcher ended and cannot be started again: " + watcher
+        + ": No such file or directory. Keys and buttons that this "
+          "program holds may stay held after a crash.";
+    EXPECT_EQ(messages.shown.front(), expected);
     // Keys still go out, and no second box follows.
     platform.guard.released(HeldInputRecord::Key, 50);
     QCoreApplication::processEvents();

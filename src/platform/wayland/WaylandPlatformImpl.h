@@ -61,9 +61,9 @@ public:
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {
-        return m_services.WinExec(cmdLine, showCmd);
+        return m_services.WinExec(cmdLine, showCmd, reason);
     }
     bool ShellExecute(const std::string& file, int showCmd) override
     {

@@ -84,7 +84,8 @@ protected:
     // Waits until the watcher of pid has said it is ready (its file exists once it has).
     void waitUntilReady(pid_t pid)
     {
-        ASSERT_TRUE(waitFor([&] { return fs::exists(sandbox.path("told." + std::to_string(pid))); }))
+        const std::string told = sandbox.path("told." + std::to_string(pid));
+        ASSERT_TRUE(waitFor([&] { return fs::exists(told); }))
             << "the watcher " << pid << " never became ready";
     }
     // Kills the watcher running now and waits for the one that follows; -1 when none does.
