@@ -47,8 +47,8 @@ inline constexpr char kWatcherReady = 'R';
 
 class HeldInputGuard {
 public:
-    // At most this many new watchers within any such window: a watcher that is ready and
-    // then dies again and again is not started over for ever.
+    // A watcher is started again at most kRestartsPerWindow times within any kRestartWindow,
+    // so that one that gets ready and then dies again and again is not started for ever.
     static constexpr std::chrono::seconds kRestartWindow{60};
     static constexpr int kRestartsPerWindow = 5;
 
