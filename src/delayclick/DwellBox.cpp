@@ -13,6 +13,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace dwell {
 
@@ -125,6 +127,9 @@ DwellMessageSink::DwellMessageSink(Platform& platform, const std::string& settin
 
 bool DwellMessageSink::present(Box kind, const std::string& caption, const std::string& text)
 {
+    // Every box leaves its words in the log too: what went wrong outlives the box.
+    std::fprintf(stderr, "%s: box \"%s\": %s\n", program_invocation_short_name, caption.c_str(),
+                 text.c_str());
     DwellBox box({m_platform, *this, m_settings}, kind, QString::fromStdString(caption),
                  QString::fromStdString(text));
     // Not modal to Qt: a modal window is given the focus by window managers. The panels

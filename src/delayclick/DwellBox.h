@@ -51,7 +51,8 @@ private:
     bool m_answered = false;
 };
 
-// Shows every box of a program as a DwellBox, one at a time, and waits for its answer.
+// Shows every box of a program as a DwellBox, one at a time, and waits for its answer. Each
+// box's caption and text also go to standard error, the programs' log.
 class DwellMessageSink : public MessageSink {
 public:
     DwellMessageSink(Platform& platform, const std::string& settingsPath);

@@ -5,6 +5,7 @@
 #include "kit/Accessibility.h"
 #include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
+#include "kit/UnguardedNotice.h"
 #include "platform/Platform.h"
 #include "platform/wayland/WaylandPlatform.h"
 #include "platform/x11/X11Platform.h"
@@ -92,11 +93,14 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
 
 void AppStart::setMessages(std::unique_ptr<MessageSink> messages)
 {
+    m_unguarded.reset();
     m_messages = std::move(messages);
+    m_unguarded = std::make_unique<UnguardedNotice>(*m_platform, *m_messages);
 }
 
 AppStart::~AppStart()
 {
+    m_unguarded.reset();
     if (m_platform)
         m_platform->ReleaseAllHeld();
 }

@@ -12,6 +12,7 @@ namespace dwell {
 
 class MessageSink;
 class Platform;
+class UnguardedNotice;
 
 class AppStart {
 public:
@@ -27,7 +28,8 @@ public:
     static constexpr int kStartFailed = 1;
 
     Platform& platform() { return *m_platform; }
-    // The program's boxes: set once the application exists (the boxes are panels).
+    // The program's boxes: set once the application exists (the boxes are panels). From then
+    // on a key-release watcher that is gone for good is told in one of them.
     void setMessages(std::unique_ptr<MessageSink> messages);
     MessageSink& messages() { return *m_messages; }
 
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<Platform> m_platform;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<MessageSink> m_messages;
+    std::unique_ptr<UnguardedNotice> m_unguarded;  // goes before the boxes it shows in
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };
 

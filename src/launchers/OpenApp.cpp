@@ -1,9 +1,11 @@
 #include "launchers/OpenApp.h"
 
+#include "base/Messages.h"
 #include "kit/Bevel.h"
 #include "kit/QtColors.h"
 #include "launchers/AppPictures.h"
 #include "launchers/OpenAppButtons.h"
+#include "launchers/ProgramStart.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 
@@ -88,10 +90,8 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         ShapeButton* b = addButton(pb.name, rectOf(pb.place), QString(), color::clBtnFace);
         b->setGlyph(drawAppPicture(pb.picture, kAppPictureSize, devicePixelRatioF()));
         b->setAccessibleName(QString::fromLatin1(pb.what));
-        const char* key = pb.key;
-        bind(
-            b, pb.tag, color::clBtnFace, [this, key] { startFromKey(key); },
-            [this, key] { startFromKey(key); }, kRedOnDelay);
+        const auto start = [this, &pb] { startFromKey(pb.key, pb.what); };
+        bind(b, pb.tag, color::clBtnFace, start, start, kRedOnDelay);
         actOncePerRest({pb.tag});
     }
 
@@ -111,7 +111,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
     bind(
         otherSet, "otherset", color::clBtnFace, [this] { pickFile(); }, [this] { pickFile(); },
         kNoFeedback);
-    const auto openOther = [this] { execute(m_edit->text().toStdString()); };
+    const auto openOther = [this] { this->openOther(); };
     bind(otherOpen, "otheropen", color::clBtnFace, openOther, openOther, kNoFeedback);
     actOncePerRest({"otherset", "otheropen", kCustomSetTag});
 
@@ -119,10 +119,8 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         const CustomSlot& slot = kCustomSlots[i];
         m_customButtons[i] = addButton(slot.name, rectOf(customPlace(slot)),
                                        QString::fromLatin1(kNoName), color::clBtnFace);
-        const char* key = slot.appKey;
-        bind(
-            m_customButtons[i], slot.tag, color::clBtnFace, [this, key] { startFromKey(key); },
-            [this, key] { startFromKey(key); }, kRedOnDelay);
+        const auto start = [this, &slot] { startFromKey(slot.appKey, slot.what); };
+        bind(m_customButtons[i], slot.tag, color::clBtnFace, start, start, kRedOnDelay);
         actOncePerRest({slot.tag});
     }
     for (const CustomSlot& slot : kCustomSlots) {
@@ -171,18 +169,23 @@ void TFormOpenApp::refreshCaptions()
     }
 }
 
-void TFormOpenApp::startFromKey(const char* key)
+void TFormOpenApp::startFromKey(const char* key, const char* what)
 {
-    execute(settings().readString(ini::OpenProgram, key, ""));
+    const std::string commandLine = settings().readString(ini::OpenProgram, key, "");
+    // A button that starts nothing would leave the user guessing: say which key of which
+    // file gives it its program.
+    if (blank(commandLine))
+        throw AppError(std::string("No program is set for ") + what + ": [" + ini::OpenProgram
+                       + "] " + key + " in " + settings().path());
+    startProgram(platform(), commandLine);
 }
 
-void TFormOpenApp::execute(const std::string& commandLine)
+void TFormOpenApp::openOther()
 {
-    // Nothing to start is no error: the button simply does nothing.
-    if (blank(commandLine))
-        return;
-    // The line runs as it is, without a shell; whether it started is not checked.
-    platform().WinExec(commandLine, SW_SHOW);
+    const std::string commandLine = m_edit->text().toStdString();
+    // An empty line is nothing to start, and nothing to say.
+    if (!blank(commandLine))
+        startProgram(platform(), commandLine);
 }
 
 void TFormOpenApp::pickFile()

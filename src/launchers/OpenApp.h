@@ -5,8 +5,10 @@
 //
 // Every program button starts the command line of its key in [openprogram], read at the
 // moment it acts, so an edit of the file counts at once; the panel itself knows no command
-// line. Programs start without a shell. The panel takes the keyboard focus, since its line
-// is typed into with the on-screen keyboards; its delay click is always on.
+// line. Programs start without a shell. A button whose key holds no command line, and a
+// program that cannot be started, say so in the error box. The panel takes the keyboard
+// focus, since its line is typed into with the on-screen keyboards; its delay click is
+// always on.
 
 #include "delayclick/DwellPanel.h"
 #include "launchers/CustomAppSetup.h"
@@ -36,8 +38,9 @@ public:
     void setFileChooser(FileChooser chooser);
 
 private:
-    void startFromKey(const char* key);
-    void execute(const std::string& commandLine);
+    // Starts the command line of key; what names the button in the box when it has none.
+    void startFromKey(const char* key, const char* what);
+    void openOther();
     void pickFile();
     void openSetup();
     void setupClosed(bool saved);

@@ -40,7 +40,7 @@ struct ProgramButton {
     const char* tag;
     const char* key;
     AppPicture picture;
-    const char* what;  // the kind of program, for screen readers
+    const char* what;  // the kind of program, for screen readers and the box of an unset key
 };
 
 // One of the four user-defined slots: its button, its "..." and its two keys.
@@ -51,6 +51,7 @@ struct CustomSlot {
     const char* tag;
     const char* appKey;
     const char* nameKey;
+    const char* what;  // the slot, as the box of an unset key names it
 };
 
 struct GroupBox {
@@ -86,10 +87,10 @@ inline constexpr ProgramButton kProgramButtons[] = {
 };
 
 inline constexpr CustomSlot kCustomSlots[] = {
-    {"BtnCustom1", "BtnCustom1Set", 136, "cus1", "customapp1", "customname1"},
-    {"BtnCustom2", "BtnCustom2Set", 160, "cus2", "customapp2", "customname2"},
-    {"BtnCustom3", "BtnCustom3Set", 184, "cus3", "customapp3", "customname3"},
-    {"BtnCustom4", "BtnCustom4Set", 208, "cus4", "customapp4", "customname4"},
+    {"BtnCustom1", "BtnCustom1Set", 136, "cus1", "customapp1", "customname1", "Custom Application 1"},
+    {"BtnCustom2", "BtnCustom2Set", 160, "cus2", "customapp2", "customname2", "Custom Application 2"},
+    {"BtnCustom3", "BtnCustom3Set", 184, "cus3", "customapp3", "customname3", "Custom Application 3"},
+    {"BtnCustom4", "BtnCustom4Set", 208, "cus4", "customapp4", "customname4", "Custom Application 4"},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 // Nothing in this header may depend on X11 or Qt.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,10 @@ public:
     virtual void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
 
     // --- Programs and documents -------------------------------------------------
-    // Starts a command line (split into words, no shell). Above 31 on success, as WinExec.
-    virtual unsigned WinExec(const std::string& cmdLine, int showCmd) = 0;
+    // Starts a command line (split into words, no shell). Above 31 on success, as WinExec;
+    // otherwise reason, when given, says why in the system's words ("No such file or
+    // directory").
+    virtual unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) = 0;
     // Opens a document or address with the desktop's default handler. True on success.
     virtual bool ShellExecute(const std::string& file, int showCmd) = 0;
 
@@ -120,6 +123,15 @@ public:
     virtual bool ExitWindowsEx(unsigned flags) = 0;
     // MOUSEEVENTF_* button events at the pointer's current position.
     virtual void mouse_event(uint32_t flags) = 0;
+
+    // --- The release watcher ----------------------------------------------------
+    // No Windows call stands for this. Where a watcher releases what this program holds
+    // should it die (see platform/linux/HeldInputGuard.h), handler is called once, from
+    // another thread, when that protection is gone for good, with a sentence for the user;
+    // at once when it is gone already. An empty handler ends the calls. A platform without
+    // such a watcher never calls it.
+    using UnguardedHandler = std::function<void(const std::string& text)>;
+    virtual void onHeldInputUnguarded(UnguardedHandler handler) { (void)handler; }
 };
 
 }  // namespace dwell

@@ -240,9 +240,11 @@ void RecordingPlatform::SendMessage(WindowId window, uint32_t msg, uintptr_t wPa
     record("SendMessage(" + std::to_string(window) + "," + hex(msg) + "," + hex(wParam) + ")");
 }
 
-unsigned RecordingPlatform::WinExec(const std::string& cmdLine, int showCmd)
+unsigned RecordingPlatform::WinExec(const std::string& cmdLine, int showCmd, std::string* reason)
 {
     record("WinExec(" + cmdLine + "," + std::to_string(showCmd) + ")");
+    if (winExecResult <= 31 && reason)
+        *reason = winExecReason;
     return winExecResult;
 }
 

@@ -47,6 +47,7 @@ public:
     // Top-level windows in the system's order, with their titles (UTF-8).
     std::vector<std::pair<WindowId, std::string>> windows;
     unsigned winExecResult = 33;
+    std::string winExecReason = "No such file or directory";  // with a result of 31 or less
     bool shellExecuteResult = true;
     std::string cdError;  // what CdDoorCommand answers; empty is success
     uint32_t volume = 0x7fff7fff;
@@ -78,7 +79,7 @@ public:
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override;
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override;
     bool ShellExecute(const std::string& file, int showCmd) override;
 
     std::string CdDoorCommand(CdDoor command) override;

@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "kit/NotifyIcon.h"
+#include "launchers/ProgramStart.h"
 #include "platform/Platform.h"
 #include "shell/Pictures.h"
 
@@ -290,7 +291,7 @@ std::string TFormKMain::clickdeckCommandLine(const QString& folder)
 
 void TFormKMain::startClickdeck()
 {
-    platform().WinExec(clickdeckCommandLine(QCoreApplication::applicationDirPath()), SW_SHOW);
+    startProgram(platform(), clickdeckCommandLine(QCoreApplication::applicationDirPath()));
 }
 
 void TFormKMain::exitProgram()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -326,6 +327,61 @@ const EndRow kEndRows[] = {
     {"Sigsegv", [](XSession&, pid_t pid, unsigned long) { kill(pid, SIGSEGV); }, false},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, ClickdeckEnding, ::testing::ValuesIn(kEndRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key-release watcher (deckguard) killed before the drag's press or while its button is
+// down: clickdeck starts a new one at once and tells it what is held, so a clickdeck killed
+// during the drag still leaves the button up.
+struct WatcherRow {
+    const char* name;
+    bool dragFirst;
+};
+
+void PrintTo(const WatcherRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ClickdeckWatcherKilled : public ClickdeckE2E,
+                               public ::testing::WithParamInterface<WatcherRow> {};
+
+TEST_P(ClickdeckWatcherKilled, ANewWatcherLetsUpTheDragOfAKilledClickdeck)
+{
+    const pid_t pid = start();
+    const std::string watcher = session.tempDir() + "/deckguard";
+    std::set<pid_t> first;
+    XSession::waitUntil("clickdeck's key-release watcher", [&] {
+        first = XSession::processesOf(watcher);
+        return first.size() == 1;
+    });
+    const auto killWatcher = [&] {
+        kill(*first.begin(), SIGKILL);
+        XSession::waitUntil("a new key-release watcher", [&] {
+            const std::set<pid_t> now = XSession::processesOf(watcher);
+            return now.size() == 1 && now != first;
+        });
+    };
+    if (!GetParam().dragFirst)
+        killWatcher();
+    clickPanel(PanelButton::MouseLbtnDDclick);
+    session.movePointer(900, 800);
+    XSession::waitUntil("the drag's press", [&] { return session.buttonsDown(); });
+    if (GetParam().dragFirst)
+        killWatcher();
+
+    // The drop comes by itself 5 s after the press: it must not have come yet.
+    ASSERT_TRUE(session.buttonsDown()) << "the drag ended before clickdeck was killed";
+    kill(pid, SIGKILL);
+    session.waitForExit(pid);
+    EXPECT_TRUE(XSession::waitFor([&] { return !session.buttonsDown(); }))
+        << "the drag's button is still held";
+}
+
+const WatcherRow kWatcherRows[] = {
+    {"WatcherKilledDuringTheDrag", true},
+    {"WatcherKilledBeforeTheDrag", false},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ClickdeckWatcherKilled, ::testing::ValuesIn(kWatcherRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Under a window manager that grabs every press on its clients and lets it through only

@@ -18,6 +18,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -404,6 +405,59 @@ const EndRow kEndRows[] = {
     {"Sigabrt", [](KFullE2E& t) { signal(t, SIGABRT); }, false},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, KFullEnding, ::testing::ValuesIn(kEndRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key-release watcher (deckguard) killed: tapdeck sees its end at once, starts a new one
+// and tells it what is held, so a tapdeck killed afterwards still leaves nothing held. The
+// Shift is latched before the watcher is killed (the new watcher must be told of it) or
+// after (it must hear of the press itself).
+struct WatcherRow {
+    const char* name;
+    bool latchFirst;
+};
+
+void PrintTo(const WatcherRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class KFullWatcherKilled : public KFullE2E, public ::testing::WithParamInterface<WatcherRow> {};
+
+TEST_P(KFullWatcherKilled, ANewWatcherReleasesTheShiftOfAKilledTapdeck)
+{
+    startWithKeyboard(kClicksOnly);
+    const std::string watcher = session.tempDir() + "/deckguard";
+    std::set<pid_t> first;
+    XSession::waitUntil("tapdeck's key-release watcher", [&] {
+        first = XSession::processesOf(watcher);
+        return first.size() == 1;
+    });
+    const auto latchShift = [&] {
+        clickKey("BtnSHift");
+        XSession::waitUntil("Shift held", [&] { return session.keysDown().size() == 1; });
+    };
+    if (GetParam().latchFirst)
+        latchShift();
+    kill(*first.begin(), SIGKILL);
+    XSession::waitUntil("a new key-release watcher", [&] {
+        const std::set<pid_t> now = XSession::processesOf(watcher);
+        return now.size() == 1 && now != first;
+    });
+    if (!GetParam().latchFirst)
+        latchShift();
+
+    kill(pid, SIGKILL);
+    session.waitForExit(pid);
+    expectNothingHeld("after tapdeck was killed");
+    session.run({"xdotool", "key", "b", "Return"});
+    EXPECT_EQ(typedLine(), "b\n");
+}
+
+const WatcherRow kWatcherRows[] = {
+    {"ShiftLatchedBeforeTheWatcherIsKilled", true},
+    {"ShiftLatchedAfterTheWatcherIsKilled", false},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, KFullWatcherKilled, ::testing::ValuesIn(kWatcherRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

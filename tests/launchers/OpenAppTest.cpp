@@ -94,7 +94,8 @@ protected:
 struct ButtonRow {
     const char* name;
     const char* tag;
-    const char* key;  // nullptr: acts without a key
+    const char* key;   // nullptr: acts without a key
+    const char* what;  // the button, as the box of an unset key names it
 };
 void PrintTo(const ButtonRow& row, std::ostream* out)
 {
@@ -103,22 +104,22 @@ void PrintTo(const ButtonRow& row, std::ostream* out)
 
 // clang-format off
 const ButtonRow kStartingButtons[] = {
-    {"BtnCal",      "calculator",  "calculator"},
-    {"BtnCommand",  "dos",         "dos"},
-    {"BtnWE",       "we",          "we"},
-    {"BtnNotepad",  "notepad",     "notepad"},
-    {"BtnPaint",    "paint",       "paint"},
-    {"BtnWord",     "word",        "word"},
-    {"BtnExcel",    "excel",       "excel"},
-    {"BtnIE",       "ie",          "ie"},
-    {"BtnSol",      "sol",         "solitaire"},
-    {"BtnMine",     "minesweeper", "minesweeper"},
-    {"BtnHeart",    "heart",       "heart"},
-    {"BtnFreeCell", "freecell",    "freecell"},
-    {"BtnCustom1",  "cus1",        "customapp1"},
-    {"BtnCustom2",  "cus2",        "customapp2"},
-    {"BtnCustom3",  "cus3",        "customapp3"},
-    {"BtnCustom4",  "cus4",        "customapp4"},
+    {"BtnCal",      "calculator",  "calculator",  "Calculator"},
+    {"BtnCommand",  "dos",         "dos",         "Terminal"},
+    {"BtnWE",       "we",          "we",          "File manager"},
+    {"BtnNotepad",  "notepad",     "notepad",     "Text editor"},
+    {"BtnPaint",    "paint",       "paint",       "Paint program"},
+    {"BtnWord",     "word",        "word",        "Word processor"},
+    {"BtnExcel",    "excel",       "excel",       "Spreadsheet"},
+    {"BtnIE",       "ie",          "ie",          "Web browser"},
+    {"BtnSol",      "sol",         "solitaire",   "Solitaire"},
+    {"BtnMine",     "minesweeper", "minesweeper", "Mines"},
+    {"BtnHeart",    "heart",       "heart",       "Hearts"},
+    {"BtnFreeCell", "freecell",    "freecell",    "FreeCell"},
+    {"BtnCustom1",  "cus1",        "customapp1",  "Custom Application 1"},
+    {"BtnCustom2",  "cus2",        "customapp2",  "Custom Application 2"},
+    {"BtnCustom3",  "cus3",        "customapp3",  "Custom Application 3"},
+    {"BtnCustom4",  "cus4",        "customapp4",  "Custom Application 4"},
 };
 // clang-format on
 
@@ -169,20 +170,43 @@ TEST_P(StartingButton, ADelayClickTurnsItRedAndStartsTheLineOfItsKey)
     EXPECT_EQ(b->color(), color::clBtnFace);
 }
 
-TEST_P(StartingButton, AnEmptyOrMissingKeyStartsNothingAndCallsNothing)
+// A button whose key is empty or missing starts nothing and says which key of which file
+// gives it its program: once per click, once per rest.
+TEST_P(StartingButton, AnEmptyOrMissingKeyStartsNothingAndNamesTheKeyInTheBox)
 {
     const ButtonRow& row = GetParam();
-    writeFile(std::string("[Keyboard]\nDelay Click=1\n[openprogram]\n") + row.key + "=\n");
+    writeFile(std::string("[Keyboard]\nDelay Click=1\n[openprogram]\n") + row.key + "=  \n");
     ShapeButton* b = button(row.name);
     clickOn(b);
     rest(b);
+    panel->TimerClickTimer();
     leave(b);
     writeFile("[Keyboard]\nDelay Click=1\n");
     clickOn(b);
     rest(b);
     leave(b);
     EXPECT_TRUE(platform.calls().empty());
-    EXPECT_TRUE(messages.shown.empty());
+    const std::string box = std::string("Dwellpad: No program is set for ") + row.what
+                            + ": [openprogram] " + row.key + " in " + path + ".";
+    EXPECT_EQ(messages.shown, (std::vector<std::string>(4, box)));
+}
+
+// A line that the system cannot start says so, with the system's reason: once per click,
+// once per rest.
+TEST_P(StartingButton, AProgramThatCannotStartSaysWhyInTheBox)
+{
+    const ButtonRow& row = GetParam();
+    platform.winExecResult = 2;
+    platform.winExecReason = "No such file or directory";
+    ShapeButton* b = button(row.name);
+    clickOn(b);
+    rest(b);
+    panel->TimerClickTimer();
+    leave(b);
+    EXPECT_EQ(platform.calls(), (Calls{winExec(lineFor(row.key)), winExec(lineFor(row.key))}));
+    const std::string box =
+        "Dwellpad: Cannot start " + lineFor(row.key) + ": No such file or directory.";
+    EXPECT_EQ(messages.shown, (std::vector<std::string>(2, box)));
 }
 
 TEST_P(StartingButton, AKeyEditedBetweenTwoClicksIsReadAgain)
@@ -265,6 +289,20 @@ TEST_F(OpenAppTest, OpenStartsTheLineAsTypedAndClearEmptiesIt)
     leave(button("BtnOtherClear"));
 }
 
+TEST_F(OpenAppTest, AnOtherLineThatCannotStartSaysWhyInTheBox)
+{
+    panel->show();
+    platform.winExecResult = 2;
+    platform.winExecReason = "Permission denied";
+    panel->edit()->setText("./not-a-program --x");
+    rest(button("BtnOtherOpen"));
+    panel->TimerClickTimer();
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Dwellpad: Cannot start ./not-a-program --x: Permission "
+                                       "denied."});
+    leave(button("BtnOtherOpen"));
+}
+
 TEST_F(OpenAppTest, AnEmptyOtherLineStartsNothing)
 {
     panel->show();
@@ -276,6 +314,7 @@ TEST_F(OpenAppTest, AnEmptyOtherLineStartsNothing)
         leave(button("BtnOtherOpen"));
     }
     EXPECT_TRUE(platform.calls().empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(OpenAppTest, TheLineStaysAcrossHideAndShowAndIsNeverSaved)

@@ -20,10 +20,12 @@ TEST(X11Services, EveryServiceCallReachesTheLinuxServices)
     const ScopedEnv server("PULSE_SERVER", "unix:" + desk.path("no-such-socket"));
     const ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + desk.path("no-bus"));
 
-    EXPECT_EQ(desk.platform->WinExec(script, SW_SHOW), 33u);
+    EXPECT_EQ(desk.platform->WinExec(script, SW_SHOW, nullptr), 33u);
     EXPECT_TRUE(XSession::waitFor([&] { return std::filesystem::exists(script + ".ran"); }))
         << "the started program never ran";
-    EXPECT_EQ(desk.platform->WinExec("dwell-no-such-program", SW_SHOW), 2u);
+    std::string reason;
+    EXPECT_EQ(desk.platform->WinExec("dwell-no-such-program", SW_SHOW, &reason), 2u);
+    EXPECT_EQ(reason, "No such file or directory");
     uint32_t volume = 0x12345678;
     EXPECT_FALSE(desk.platform->waveOutGetVolume(volume));
     EXPECT_FALSE(desk.platform->ExitWindowsEx(EWX_SHUTDOWN));

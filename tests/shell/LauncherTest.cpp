@@ -307,6 +307,17 @@ TEST_F(LauncherTest, StartingClickdeckRunsOneCommandShown)
     EXPECT_EQ(winExecs(), std::vector<std::string>{expected});
 }
 
+TEST_F(LauncherTest, AClickdeckThatCannotStartSaysWhyInTheBox)
+{
+    platform.winExecResult = 2;
+    platform.winExecReason = "No such file or directory";
+    emit button("BtnMouse")->clicked();
+    const std::string line =
+        TFormKMain::clickdeckCommandLine(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Dwellpad: Cannot start " + line
+                                                       + ": No such file or directory."});
+}
+
 TEST_F(LauncherTest, TimerTopKeepsTheLastShownPanelInFront)
 {
     EXPECT_EQ(main->lastActivePanel(), main);

@@ -134,9 +134,9 @@ TEST_F(SoakTest, TenThousandDelayClicksOnTheFullKeyboardLeaveNothingBehind)
 // A recorder that starts programs for real, as the desktop's platform does.
 class StartingPlatform : public RecordingPlatform {
 public:
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {
-        return services.WinExec(cmdLine, showCmd);
+        return services.WinExec(cmdLine, showCmd, reason);
     }
     LinuxServices services;
 };

@@ -33,9 +33,13 @@ void Tapdeck::writeSettings(const std::string& text)
         throw std::runtime_error("cannot write " + settingsPath());
 }
 
-pid_t Tapdeck::start(const std::map<std::string, std::string>& env)
+pid_t Tapdeck::start(const std::map<std::string, std::string>& env, const std::string& logPath)
 {
-    const pid_t pid = m_session.spawn({m_program}, env);
+    // The shell only redirects and then becomes the program: the pid is tapdeck's.
+    const pid_t pid =
+        logPath.empty()
+            ? m_session.spawn({m_program}, env)
+            : m_session.spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", m_program, logPath}, env);
     const unsigned long launcher = m_session.waitForWindow("Main");
     const Rect face = controlRect("Main", "TitleFace");
     unsigned long seen = 0;

@@ -21,8 +21,10 @@ public:
     // Starts the program (env added) and returns once the launcher is on screen and painted.
     // tapdeck makes its other panels right after the launcher's first paint, or earlier when a
     // launcher button that opens one acts first; waiting for the paint keeps the tests' clicks
-    // on a launcher that is drawn where they aim.
-    pid_t start(const std::map<std::string, std::string>& env = {});
+    // on a launcher that is drawn where they aim. logPath, when given, receives the program's
+    // standard error (its log: every box it shows, for one).
+    pid_t start(const std::map<std::string, std::string>& env = {},
+                const std::string& logPath = {});
 
 private:
     XSession& m_session;

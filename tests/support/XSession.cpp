@@ -478,6 +478,22 @@ std::string XSession::run(const std::vector<std::string>& argv)
     return runToEnd(argv).out;
 }
 
+std::set<pid_t> XSession::processesOf(const std::string& path)
+{
+    std::set<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A process that has ended (a zombie) has no executable any more.
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path() / "exe", gone) == path)
+            found.insert(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
 std::string XSession::installProgram(const std::string& name)
 {
     const std::string copy = m_tempDir + "/" + name;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
@@ -160,6 +161,9 @@ public:
     static std::string readFile(const std::string& path);
     // The folder that holds the built programs (DWELL_BIN_DIR); throws when it is not set.
     static std::string binDir();
+    // The processes that run the program at path now (by /proc/<pid>/exe); one that has
+    // ended is not among them, reaped or not.
+    static std::set<pid_t> processesOf(const std::string& path);
 
 private:
     struct Finished {

@@ -17,7 +17,8 @@ namespace dwell {
 
 // What ShellExecute hands to the desktop's opener for a text: the text itself when it has a
 // scheme, reads as a path or names an existing file; otherwise the text as a web address
-// ("www.example.org" -> "http://www.example.org").
+// ("www.example.org" -> "http://www.example.org"). A leading "~/" (or a lone "~") stands for
+// the home folder ($HOME, else the user's entry in the password database), as in a shell.
 std::string documentOrAddress(const std::string& text);
 
 class LinuxServices {
@@ -25,8 +26,8 @@ public:
     // --- Programs and documents (Processes.cpp) ------------------------------------------
     // Splits the line into words like a shell (no variables, globs or substitution) and
     // starts the program without one. 33 on success; 2 (not found), 3 (path not found) or
-    // 11 (bad format) otherwise.
-    unsigned WinExec(const std::string& cmdLine, int showCmd);
+    // 11 (bad format) otherwise, with the reason, when asked for, in the system's words.
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason = nullptr);
     // xdg-open with the text as its one operand (as documentOrAddress gives it).
     bool ShellExecute(const std::string& file, int showCmd);
 

@@ -8,9 +8,13 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <pwd.h>
 #include <spawn.h>
 #include <string_view>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -38,10 +42,31 @@ bool hasScheme(std::string_view text)
     return !(colon + 1 < text.size() && std::isdigit(uchar(text[colon + 1])));
 }
 
+// The user's home folder; empty when it cannot be told.
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+// "~/page.html" as the shell has it. xdg-open expands nothing: it would look for a folder
+// named "~" in the current one and open nothing. "~user/" is left as it is.
+std::string expandHome(const std::string& text)
+{
+    if (text != "~" && !text.starts_with("~/"))
+        return text;
+    const std::string home = homeFolder();
+    return home.empty() ? text : home + text.substr(1);
+}
+
 }  // namespace
 
-std::string documentOrAddress(const std::string& text)
+std::string documentOrAddress(const std::string& typed)
 {
+    const std::string text = expandHome(typed);
     // xdg-open takes a text without a scheme for a file, and a missing file ends it without a
     // word: "www.example.org" would open nothing. What names no file and does not read as a
     // path is a web address, as a browser's address bar has it.
@@ -54,12 +79,19 @@ std::string documentOrAddress(const std::string& text)
     return "http://" + text;
 }
 
-unsigned LinuxServices::WinExec(const std::string& cmdLine, int)
+unsigned LinuxServices::WinExec(const std::string& cmdLine, int, std::string* reason)
 {
     const std::optional<std::vector<std::string>> words = splitCommandLine(cmdLine);
-    if (!words || words->empty())
+    if (!words || words->empty()) {
+        if (reason)
+            *reason = !words ? "the command line ends inside quotes or after a lone backslash"
+                             : "the command line is empty";
         return kFileNotFound;
-    switch (spawnDetached(*words)) {
+    }
+    const int error = spawnDetached(*words);
+    if (error != 0 && reason)
+        *reason = std::strerror(error);
+    switch (error) {
     case 0:
         return kStarted;
     case ENOTDIR:

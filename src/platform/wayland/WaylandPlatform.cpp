@@ -13,7 +13,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -137,13 +136,10 @@ bool WaylandPlatform::start(std::string& error, const std::string& displayName,
     m_keyboardMade = std::chrono::steady_clock::now();
     // The watcher is needed with fake input only: wlroots compositors release a destroyed
     // virtual keyboard's keys themselves.
+    // A watcher that is missing or cannot start is logged and told to the program by the guard.
     if (m_fakeInput) {
         std::string guardError;
-        if (guardProgram.empty())
-            std::fprintf(stderr, "deckguard is not installed beside this program: keys held when "
-                                 "it crashes would stay held\n");
-        else if (!m_guard.start(guardProgram, {"--wayland", displayName}, guardError))
-            std::fprintf(stderr, "Cannot start the key-release watcher: %s\n", guardError.c_str());
+        m_guard.start(guardProgram, {"--wayland", displayName}, guardError);
     }
     if (m_toplevelManagerName)
         startToplevels();

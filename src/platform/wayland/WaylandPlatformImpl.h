@@ -61,9 +61,9 @@ public:
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {
-        return m_services.WinExec(cmdLine, showCmd);
+        return m_services.WinExec(cmdLine, showCmd, reason);
     }
     bool ShellExecute(const std::string& file, int showCmd) override
     {
@@ -74,6 +74,10 @@ public:
     void waveOutSetVolume(uint32_t volume) override { m_services.waveOutSetVolume(volume); }
     bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
     void mouse_event(uint32_t flags) override;
+    void onHeldInputUnguarded(UnguardedHandler handler) override
+    {
+        m_guard.onUnguarded(std::move(handler));
+    }
 
     // The registry's announcement of one global (called from its listener).
     void onGlobal(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);

@@ -9,7 +9,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace dwell {
@@ -46,17 +45,9 @@ bool XErrorTrap::failed()
     return g_trappedError;
 }
 
-std::unique_ptr<Platform> createX11Platform(std::string& error)
-{
-    const std::string guard = HeldInputGuard::findProgram();
-    if (guard.empty())
-        std::fprintf(stderr, "deckguard is not installed beside this program: keys held when "
-                             "it crashes would stay held\n");
-    return createX11Platform(std::string(), error, guard);
-}
+namespace {
 
-std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
-                                            const std::string& guardProgram)
+std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std::string& error)
 {
     const char* name = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
     if (!name || !*name) {
@@ -85,14 +76,31 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
         return nullptr;
     }
     error.clear();
-    auto platform = std::make_unique<X11Platform>(display);
-    if (!guardProgram.empty()) {
+    return std::make_unique<X11Platform>(display);
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> createX11Platform(std::string& error)
+{
+    auto platform = openX11Platform(std::string(), error);
+    if (!platform)
+        return nullptr;
+    // A watcher that is missing or cannot start is logged and told to the program's box by
+    // the guard; the platform works without it.
+    std::string guardError;
+    platform->startGuard(HeldInputGuard::findProgram(), DisplayString(platform->display()),
+                         guardError);
+    return platform;
+}
+
+std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
+                                            const std::string& guardProgram)
+{
+    auto platform = openX11Platform(displayName, error);
+    if (platform && !guardProgram.empty()) {
         std::string guardError;
-        if (!platform->startGuard(guardProgram, DisplayString(display), guardError))
-            std::fprintf(stderr,
-                         "cannot start %s: keys held when this program crashes would "
-                         "stay held\n",
-                         guardError.c_str());
+        platform->startGuard(guardProgram, DisplayString(platform->display()), guardError);
     }
     return platform;
 }

@@ -14,8 +14,8 @@ namespace dwell {
 // Connects to the display named by $DISPLAY, for a program: with the watcher installed
 // beside it (deckguard), which releases what the program holds if it ends without doing so
 // itself. Returns nullptr and puts into error what the user can do about it when there is no
-// display or the server cannot inject input. A watcher that cannot start is reported on
-// standard error and the platform works without it.
+// display or the server cannot inject input. A watcher that is missing or cannot start is
+// logged on standard error and told to onHeldInputUnguarded; the platform works without it.
 std::unique_ptr<Platform> createX11Platform(std::string& error);
 
 // For a named display (":3"; empty means $DISPLAY), with the watcher program guardProgram,

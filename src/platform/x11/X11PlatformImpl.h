@@ -40,6 +40,8 @@ public:
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
 
+    _XDisplay* display() const { return m_display; }
+
     void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override;
     unsigned MapVirtualKey(unsigned code, unsigned mapType) override;
     uint16_t VkKeyScan(char32_t ch) override;
@@ -56,9 +58,9 @@ public:
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd) override
+    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {
-        return m_services.WinExec(cmdLine, showCmd);
+        return m_services.WinExec(cmdLine, showCmd, reason);
     }
     bool ShellExecute(const std::string& file, int showCmd) override
     {
@@ -72,8 +74,12 @@ public:
     void mouse_event(uint32_t flags) override;
 
     // Starts the watcher that releases what this object holds if the program ends without
-    // releasing it (see HeldInputGuard.h).
+    // releasing it (see HeldInputGuard.h); an empty program names one that is not installed.
     bool startGuard(const std::string& program, const std::string& display, std::string& error);
+    void onHeldInputUnguarded(UnguardedHandler handler) override
+    {
+        m_guard.onUnguarded(std::move(handler));
+    }
 
 private:
     // Waits until the server has taken every request, and drops the events that arrive

@@ -7,7 +7,8 @@
 // that the program pressed or released a key or a button (see HeldInputGuard.h). When the socket
 // closes, the program is gone: whatever it still held and the server still shows down is released,
 // and the watcher ends. Only what the program itself pressed is ever released, so a key the user
-// holds on a real keyboard is left alone.
+// holds on a real keyboard is left alone. Once connected to its display, the watcher says so with
+// one byte back on the socket: a watcher that ends before that could not have released anything.
 
 #include "platform/linux/HeldInputGuard.h"
 #include "platform/wayland/WaylandGuard.h"
@@ -26,6 +27,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Tells the program that this watcher can release what it is told of.
+void sayReady()
+{
+    const char ready = dwell::kWatcherReady;
+    // A program that is gone already reads nothing: SIGPIPE is ignored, the records that
+    // wait in the socket are still read and released.
+    [[maybe_unused]] const ssize_t n = ::write(STDIN_FILENO, &ready, 1);
+}
 
 struct Held {
     std::set<unsigned> keys, buttons;
@@ -109,6 +119,7 @@ int guardWayland(const char* display)
         std::fprintf(stderr, "deckguard: %s\n", error.c_str());
         return 1;
     }
+    sayReady();
     bool gone = false;
     const Held held = watch(
         releaser->fd(), [&] { return releaser->dispatch(); }, gone);
@@ -143,6 +154,7 @@ int main(int argc, char** argv)
     }
     // A release must not wait for another client's server grab to end.
     XTestGrabControl(d, True);
+    sayReady();
 
     // Nothing is asked of the server, but it sends what every client gets (a changed
     // keymap): read it so that it does not pile up. A server that is gone ends the watcher

@@ -99,25 +99,35 @@ TEST(LinuxProcesses, WinExecPassesShellCharactersLiterallyAndReapsTheChild)
     EXPECT_TRUE(waitFor([&] { return reaped(child); })) << "the ended program was not reaped";
 }
 
-TEST(LinuxProcesses, WinExecAnswersFileNotFound)
+// Each failure answers as WinExec does and says why: the system's words for a start that
+// the system refused, our own for a line that names no program.
+TEST(LinuxProcesses, WinExecAnswersFileNotFoundAndSaysWhy)
 {
     Sandbox sandbox;
     LinuxServices services;
+    writeScript(sandbox.path("not executable"), "exit 0\n");
+    std::filesystem::permissions(sandbox.path("not executable"),
+                                 std::filesystem::perms::owner_read);
     struct Row {
         const char* name;
         std::string line;
+        const char* reason;
     };
     const Row rows[] = {
         // clang-format off
-        {"missing program", "dwell-no-such-program --x"},
-        {"missing path", sandbox.path("nowhere/prog")},
-        {"empty line", ""},
-        {"unclosed quote", "'xterm"},
+        {"missing program", "dwell-no-such-program --x",          "No such file or directory"},
+        {"missing path",    sandbox.path("nowhere/prog"),          "No such file or directory"},
+        {"not executable",  "'" + sandbox.path("not executable") + "'", "Permission denied"},
+        {"empty line",      "",                                    "the command line is empty"},
+        {"unclosed quote",  "'xterm",
+         "the command line ends inside quotes or after a lone backslash"},
         // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(services.WinExec(row.line, SW_SHOW), 2u);
+        std::string reason;
+        EXPECT_EQ(services.WinExec(row.line, SW_SHOW, &reason), 2u);
+        EXPECT_EQ(reason, row.reason);
     }
 }
 
@@ -288,10 +298,16 @@ TEST(LinuxProcesses, ATextWithoutASchemeThatNamesNoFileIsAWebAddress)
         {"file:///etc/hostname",       "file:///etc/hostname"},
         {"/no/such/file",              "/no/such/file"},
         {"./no-such-file",             "./no-such-file"},
-        {"~/notes.txt",                "~/notes.txt"},
+        // The home folder as a shell has it, then decided as a path.
+        {"~/notes.txt",                "/home/dwell-test/notes.txt"},
+        {"~/no such file.html",        "/home/dwell-test/no such file.html"},
+        {"~",                          "/home/dwell-test"},
+        {"~someone/notes.txt",         "~someone/notes.txt"},
+        {"notes~/x",                   "http://notes~/x"},
         {"notes.txt",                  "notes.txt"},  // exists in the test's folder
         // clang-format on
     };
+    const ScopedEnv home("HOME", "/home/dwell-test");
     Sandbox sandbox;
     const std::string dir = sandbox.dir() + "/docs";
     std::filesystem::create_directories(dir);

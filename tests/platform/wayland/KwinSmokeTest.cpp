@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -95,6 +96,37 @@ TEST_F(KwinSmoke, AfterSigkillWithShiftHeldTheNextKeysArriveUnshifted)
     session->kill(holder);
     SwaySession::waitUntil("the killed program's watcher to release its keys and end",
                            [&] { return KwinSession::processesOf(watcher) == watchersBefore; });
+    ASSERT_EQ(session->run({client, "type", "ab"}), 0);
+    waitForReceived("ab");
+}
+
+// The watcher of a program that holds Shift is killed: the program starts a new one at once
+// and tells it that Shift is held, and that one releases it when the program is killed too.
+TEST_F(KwinSmoke, AKilledWatcherIsFollowedByOneThatReleasesTheShiftOfAKilledProgram)
+{
+    const std::string watcher = session->installed("deckguard");
+    const std::set<pid_t> others = KwinSession::processesOf(watcher);
+    const pid_t holder = stay("hold-shift");
+    const auto holdersWatchers = [&] {
+        std::set<pid_t> own;
+        for (pid_t pid : KwinSession::processesOf(watcher))
+            if (!others.contains(pid))
+                own.insert(pid);
+        return own;
+    };
+    std::set<pid_t> first;
+    SwaySession::waitUntil("the holder's watcher", [&] {
+        first = holdersWatchers();
+        return first.size() == 1;
+    });
+    ::kill(*first.begin(), SIGKILL);
+    SwaySession::waitUntil("a new watcher for the holder", [&] {
+        const std::set<pid_t> now = holdersWatchers();
+        return now.size() == 1 && now != first;
+    });
+    session->kill(holder);
+    SwaySession::waitUntil("the new watcher to release the holder's Shift and end",
+                           [&] { return holdersWatchers().empty(); });
     ASSERT_EQ(session->run({client, "type", "ab"}), 0);
     waitForReceived("ab");
 }
