@@ -24,6 +24,21 @@ inline constexpr const char* kQuestionCaption = "Information";
 inline constexpr const char* kShutdownQuestion = "ShutDown: Are you sure?";
 inline constexpr const char* kRestartQuestion = "Reboot: Are you sure?";
 
+// Shut down and Restart: the question, what OK asks the system for, and how the error box
+// begins when the system does not do it ("Cannot shut down: <why>.").
+struct EndOfSession {
+    const char* question;
+    unsigned flags;
+    const char* failure;
+};
+inline constexpr EndOfSession kShutdown{kShutdownQuestion, EWX_SHUTDOWN, "Cannot shut down"};
+inline constexpr EndOfSession kRestart{kRestartQuestion, EWX_REBOOT, "Cannot restart"};
+
+// The volume box while the level is unknown: before the first read, and when a read fails.
+inline constexpr const char* kVolumeUnknown = "--";
+// The CD door's error box when the drive gave no answer in time (" within 10 seconds." follows).
+inline constexpr const char* kCdDoorSilent = "The CD drive did not answer";
+
 // The panel's own actions, next to the table that names them (Kfunction.cpp).
 void volumeUp(KeyboardPanel&, const KeyControl&, ShapeButton&);
 void volumeDown(KeyboardPanel&, const KeyControl&, ShapeButton&);
