@@ -303,4 +303,9 @@ void HungServer::serve()
         close(p.fd);
 }
 
+void PrintTo(HungServer::Speaks speaks, std::ostream* os)
+{
+    *os << (speaks == HungServer::Speaks::Nothing ? "Nothing" : "DBusAuthentication");
+}
+
 }  // namespace dwell::test

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -117,5 +118,8 @@ private:
     int m_connections = 0;
     int m_authenticated = 0;
 };
+
+// For the names of parameterised tests: "Nothing", "DBusAuthentication".
+void PrintTo(HungServer::Speaks speaks, std::ostream* os);
 
 }  // namespace dwell::test
