@@ -141,7 +141,9 @@ void TFormKfunction::requestVolume(int delta)
                 logLine(std::string("the volume cannot be read")
                         + (delta != 0 ? ", so it is not stepped" : ""));
             showVolume();
-        });
+        },
+        // A press while the showing's read or the last step waits is not lost: it follows.
+        BackgroundRequests::WhenBusy::QueueOnce);
 }
 
 void TFormKfunction::showVolume()

@@ -13,7 +13,9 @@
 // The volume, the CD door, shut down and restart wait on something outside the program (the
 // sound server, the drive, the login manager): they run off the user-interface thread
 // (BackgroundRequests), one request of each kind at a time, so the keys keep typing while one
-// waits. A failure or a time-out of the door, shut down or restart says so in the error box.
+// waits. A volume press made meanwhile follows it (one at most); a door, shut down or restart
+// press is refused. A failure or a time-out of the door, shut down or restart says so in the
+// error box; the volume box says "--".
 
 #include "keyboards/KeyboardPanel.h"
 #include "keyboards/KfunctionKeys.h"

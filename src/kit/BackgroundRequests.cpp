@@ -78,18 +78,31 @@ bool BackgroundRequests::refuses(const char* kind) const
     return true;
 }
 
-bool BackgroundRequests::startErased(const char* kind, std::chrono::milliseconds limit,
-                                     std::function<std::function<void()>()> work,
-                                     std::function<void()> noAnswer)
+bool BackgroundRequests::startErased(Asked asked, WhenBusy whenBusy)
 {
-    if (refuses(kind))
+    if (inFlight(asked.kind.c_str())) {
+        const bool queued = std::any_of(m_queued.begin(), m_queued.end(),
+                                        [&](const Asked& q) { return q.kind == asked.kind; });
+        if (whenBusy == WhenBusy::QueueOnce && !queued) {
+            m_queued.push_back(std::move(asked));
+            return true;
+        }
+        logLine(asked.kind, queued ? "one request waits to start already; this one is refused"
+                                   : "the last request has not ended yet; this one is refused");
         return false;
+    }
+    launch(std::move(asked));
+    return true;
+}
+
+void BackgroundRequests::launch(Asked asked)
+{
     const uint64_t id = m_nextId++;
-    m_inFlight.push_back({id, kind, Clock::now() + limit + kGrace, limit, std::move(noAnswer)});
+    m_inFlight.push_back({id, asked.kind, Clock::now() + asked.limit + kGrace, asked.limit,
+                          std::move(asked.noAnswer)});
     armDeadline();
     m_platform.runOffThread(
-        [link = m_link, id, work = std::move(work)] { link->post(id, work()); });
-    return true;
+        [link = m_link, id, work = std::move(asked.work)] { link->post(id, work()); });
 }
 
 void BackgroundRequests::arrived(uint64_t id, std::function<void()> answer)
@@ -102,6 +115,14 @@ void BackgroundRequests::arrived(uint64_t id, std::function<void()> answer)
     const std::string kind = it->kind;
     m_inFlight.erase(it);
     armDeadline();
+    // The kind's work has ended: the request waiting for that starts now.
+    const auto next = std::find_if(m_queued.begin(), m_queued.end(),
+                                   [&](const Asked& q) { return q.kind == kind; });
+    if (next != m_queued.end()) {
+        Asked asked = std::move(*next);
+        m_queued.erase(next);
+        launch(std::move(asked));
+    }
     if (givenUp) {
         logLine(kind, "the answer came after the request was given up; it is dropped");
         return;

@@ -5,10 +5,12 @@
 // program keep working while it waits, and its answer comes back on the user-interface
 // thread, as a queued call to this object.
 //
-// - One request per kind at a time. A request of a kind that still waits, or that was given
-//   up and whose work has not ended yet, is refused, and the log says so: pressing Up again
-//   while a hung sound server holds the last step starts nothing, instead of a pile of
-//   threads that all wait.
+// - One request per kind in flight. A request of a kind that still waits, or that was given
+//   up and whose work has not ended yet, is refused, and the log says so; or, when its
+//   caller asks for that (WhenBusy::QueueOnce), it waits to start until the one in flight
+//   has ended, and only one waits so: further ones are refused. Pressing Up again and again
+//   while a hung sound server holds the last step starts one more step at most, never a
+//   pile of threads that all wait.
 // - One limit per request. When it has passed (and a little more, for work that keeps its
 //   own limit and says why it stopped), the request is given up: its answer is "no answer"
 //   (nullopt) and whatever the work returns later is dropped, with a line in the log.
@@ -42,24 +44,30 @@ public:
     // limit answers with its own reason first.
     static constexpr std::chrono::milliseconds kGrace{500};
 
+    // What a request does when one of its kind is in flight.
+    enum class WhenBusy { Refuse, QueueOnce };
+
     explicit BackgroundRequests(Platform& platform, QObject* parent = nullptr);
     ~BackgroundRequests() override;
 
     // Runs work off this thread, unless a request of this kind is still in flight: then it
-    // is refused (false, and a line in the log). done runs later on this thread with what
-    // work returned, or with nullopt when the request was given up at its limit.
-    // kind names what is asked, for the log ("the sound server").
+    // is refused (false, and a line in the log), or queued as whenBusy says. done runs later
+    // on this thread with what work returned, or with nullopt when the request was given up
+    // at its limit. kind names what is asked, for the log ("the sound server").
     template <typename Result>
     bool start(const char* kind, std::chrono::milliseconds limit, std::function<Result()> work,
-               std::function<void(std::optional<Result>)> done)
+               std::function<void(std::optional<Result>)> done,
+               WhenBusy whenBusy = WhenBusy::Refuse)
     {
         auto shared = std::make_shared<std::function<void(std::optional<Result>)>>(std::move(done));
-        return startErased(
-            kind, limit,
-            [work = std::move(work), shared]() -> std::function<void()> {
-                return [result = work(), shared]() mutable { (*shared)(std::move(result)); };
-            },
-            [shared] { (*shared)(std::nullopt); });
+        return startErased({kind, limit,
+                            [work = std::move(work), shared]() -> std::function<void()> {
+                                return [result = work(), shared]() mutable {
+                                    (*shared)(std::move(result));
+                                };
+                            },
+                            [shared] { (*shared)(std::nullopt); }},
+                           whenBusy);
     }
 
     // Whether a request of this kind is in flight; when it is, the log says that the new
@@ -76,6 +84,13 @@ public:
 
 private:
     struct Link;
+    // A request as asked: its work returns the call that hands its answer to done.
+    struct Asked {
+        std::string kind;
+        std::chrono::milliseconds limit;
+        std::function<std::function<void()>()> work;
+        std::function<void()> noAnswer;
+    };
     struct Request {
         uint64_t id;
         std::string kind;
@@ -85,8 +100,8 @@ private:
         bool givenUp = false;
     };
 
-    bool startErased(const char* kind, std::chrono::milliseconds limit,
-                     std::function<std::function<void()>()> work, std::function<void()> noAnswer);
+    bool startErased(Asked asked, WhenBusy whenBusy);
+    void launch(Asked asked);
     void arrived(uint64_t id, std::function<void()> answer);
     void deliverReady();
     void armDeadline();
@@ -94,6 +109,7 @@ private:
     Platform& m_platform;
     std::shared_ptr<Link> m_link;
     std::vector<Request> m_inFlight;
+    std::vector<Asked> m_queued;  // at most one per kind, each waiting for its kind's end
     std::deque<std::function<void()>> m_ready;
     std::function<bool()> m_hold;
     uint64_t m_nextId = 1;

@@ -546,25 +546,30 @@ TEST_F(KfunctionTest, KeysTypeWhileTheSoundServerHangsAndTheBoxSaysTheLevelIsUnk
     clickOn(fresh->button("BtnF5"));
     EXPECT_EQ(platform.keyEvents(), tap(0x74, 0x3f)) << "F5 waited for the sound server";
     EXPECT_EQ(shownLevel(fresh->panelVolume()), kfunction::kVolumeUnknown);
-    // Up while the read still waits starts nothing beside it.
+    // Up while the read still waits starts nothing beside it; it follows the read.
     clickOn(fresh->button("BtnUpV"));
     EXPECT_EQ(platform.queuedWork(), 1u);
+    platform.runQueuedWork();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "50%") << "the read's answer";
+    EXPECT_TRUE(volumeWrites().empty());
     finishBackgroundWork();
-    EXPECT_EQ(shownLevel(fresh->panelVolume()), "50%");
-    EXPECT_TRUE(volumeWrites().empty()) << "the refused Up was carried out after all";
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "55%");
+    EXPECT_EQ(volumeWrites(), Strings{setVolume(bothChannels(0x8ccc))});
 }
 
-TEST_F(KfunctionTest, WhileAStepWaitsFurtherPressesAreRefusedNotPiledUp)
+TEST_F(KfunctionTest, WhileAStepWaitsOneMorePressFollowsAndTheRestAreRefused)
 {
     ShapeButton* up = button("BtnUpV");
     enter(up);
-    for (int tick = 0; tick < 3; ++tick)
+    for (int tick = 0; tick < 4; ++tick)
         panel->TimerClickTimer();  // Up repeats by rest
-    EXPECT_EQ(platform.queuedWork(), 1u);
+    EXPECT_EQ(platform.queuedWork(), 1u) << "two steps at once";
     finishBackgroundWork();
     leave(up);
-    EXPECT_EQ(volumeWrites(), Strings{setVolume(bothChannels(0x8ccc))});
-    EXPECT_EQ(volumeShown(), "55%");
+    EXPECT_EQ(volumeWrites(),
+              (Strings{setVolume(bothChannels(0x8ccc)), setVolume(bothChannels(0x9999))}));
+    EXPECT_EQ(volumeShown(), "60%");
 }
 
 TEST_F(KfunctionTest, AStepGivenUpAtItsLimitLeavesTheLevelUnknown)

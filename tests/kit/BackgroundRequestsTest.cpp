@@ -78,6 +78,27 @@ TEST_F(BackgroundRequestsTest, ARequestOfAKindStillWaitingIsRefusedAndOtherKinds
     EXPECT_TRUE(start(kServer, 4)) << "the kind stays refused after its answer";
 }
 
+TEST_F(BackgroundRequestsTest, QueuedOnceARequestFollowsTheOneInFlightAndOnlyOneWaits)
+{
+    const auto queued = [&](int value) {
+        return requests->start<int>(
+            kServer, kLimit, [value] { return value; },
+            [this](std::optional<int> answer) { answers.push_back(answer); },
+            BackgroundRequests::WhenBusy::QueueOnce);
+    };
+    ASSERT_TRUE(queued(1));
+    EXPECT_TRUE(queued(2)) << "the first to wait is taken";
+    EXPECT_FALSE(queued(3)) << "a second one waiting beside it";
+    EXPECT_EQ(platform.queuedWork(), 1u) << "the waiting one started before its turn";
+    platform.runQueuedWork();  // the first ends; the waiting one starts on its own thread
+    deliverAnswers();
+    EXPECT_EQ(answers, (std::vector<std::optional<int>>{1}));
+    EXPECT_EQ(platform.runQueuedWork(), 1u);
+    deliverAnswers();
+    EXPECT_EQ(answers, (std::vector<std::optional<int>>{1, 2}));
+    EXPECT_FALSE(requests->inFlight(kServer));
+}
+
 TEST_F(BackgroundRequestsTest, AtItsLimitARequestIsGivenUpAndItsLateAnswerIsDropped)
 {
     const Clock::time_point started = Clock::now();
