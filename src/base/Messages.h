@@ -10,6 +10,7 @@
 // act while the user is answering a box, or a pointer resting on a button would stack box
 // upon box.
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -83,13 +84,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The error box text for e: its message with a full stop added, as the program shows it.
-inline std::string errorBoxText(const std::exception& e)
+// A time limit as a message says it: "1 second", "25 seconds" (whole seconds, rounded up).
+inline std::string secondsText(std::chrono::milliseconds limit)
 {
-    std::string text = e.what();
+    const auto n = std::chrono::ceil<std::chrono::seconds>(limit).count();
+    return std::to_string(n) + (n == 1 ? " second" : " seconds");
+}
+
+// An error box's text as the program shows it: with a full stop at the end, not two.
+inline std::string sentence(std::string text)
+{
     if (text.empty() || text.back() != '.')
         text += '.';
     return text;
+}
+
+// The error box text for e: its message with a full stop added, as the program shows it.
+inline std::string errorBoxText(const std::exception& e)
+{
+    return sentence(e.what());
 }
 
 }  // namespace dwell

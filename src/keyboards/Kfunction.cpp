@@ -1,10 +1,15 @@
 #include "keyboards/Kfunction.h"
 
+#include "base/Log.h"
 #include "base/Messages.h"
+#include "kit/BackgroundRequests.h"
 #include "kit/QtColors.h"
 #include "kit/TimePanel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
 
 namespace dwell {
 
@@ -13,6 +18,16 @@ namespace kfunction {
 namespace {
 
 constexpr int kWaveMax = 0xFFFF;
+
+// The kinds of request, one at a time each, as the log names them.
+constexpr const char* kSoundServerKind = "the sound server";
+constexpr const char* kCdDriveKind = "the CD drive";
+constexpr const char* kLoginManagerKind = "the login manager";
+
+std::string within(std::chrono::milliseconds limit)
+{
+    return " within " + secondsText(limit);
+}
 
 }  // namespace
 
@@ -39,8 +54,12 @@ TFormKfunction::TFormKfunction(const PanelContext& context, std::function<void()
     m_panelVolume->setGeometry(kfunction::kPanelVolume);
     m_panelVolume->setColors(color::clYellow, color::clRed);
     m_panelVolume->setFont(panelFont());
-    // FormCreate: the levels start from the device's volume; nothing is written.
-    readVolume();
+    m_requests = new BackgroundRequests(platform(), this);
+    // An answer that shows a box waits for the box open now; nothing stacks.
+    m_requests->holdAnswersWhile([this] { return messages().boxOpen(); });
+    // FormCreate: the level is unknown until the first show reads it. Not read here: the
+    // panel is made at every start, and the sound server (and its library) is for the
+    // first use of the volume, not for the start.
     showVolume();
 }
 
@@ -56,59 +75,113 @@ void TFormKfunction::actOwn(int action, ShapeButton& button)
     case kfunction::CloseCd:
         return cdDoor(CdDoor::Close);
     case kfunction::Shutdown:
-        return askToEnd(kfunction::kShutdownQuestion, EWX_SHUTDOWN);
+        return askToEnd(kfunction::kShutdown);
     case kfunction::Restart:
-        return askToEnd(kfunction::kRestartQuestion, EWX_REBOOT);
+        return askToEnd(kfunction::kRestart);
     default:
         return KeyboardPanel::actOwn(action, button);
     }
 }
 
+std::optional<int> TFormKfunction::LeftVolume() const
+{
+    return m_levels ? std::optional<int>(m_levels->left) : std::nullopt;
+}
+
+std::optional<int> TFormKfunction::RightVolume() const
+{
+    return m_levels ? std::optional<int>(m_levels->right) : std::nullopt;
+}
+
 void TFormKfunction::FormShow()
 {
     KeyboardPanel::FormShow();
-    readVolume();
-    showVolume();
+    requestVolume(0);
 }
 
-void TFormKfunction::readVolume()
+void TFormKfunction::stepVolume(int delta)
 {
-    uint32_t volume = 0;
-    if (!platform().waveOutGetVolume(volume))
-        return;
-    m_leftVolume = kfunction::waveToLevel(static_cast<uint16_t>(volume & 0xFFFF));
-    m_rightVolume = kfunction::waveToLevel(static_cast<uint16_t>(volume >> 16));
+    requestVolume(delta);
+}
+
+void TFormKfunction::requestVolume(int delta)
+{
+    using Reading = std::optional<Levels>;
+    m_requests->start<Reading>(
+        kfunction::kSoundServerKind, limits::kSoundServer,
+        [services = platform().blockingServices(), delta]() -> Reading {
+            uint32_t volume = 0;
+            if (!services->waveOutGetVolume(volume))
+                return std::nullopt;
+            Levels levels{kfunction::waveToLevel(static_cast<uint16_t>(volume & 0xFFFF)),
+                          kfunction::waveToLevel(static_cast<uint16_t>(volume >> 16))};
+            if (delta == 0)
+                return levels;
+            levels = {std::clamp(levels.left + delta, 0, 100),
+                      std::clamp(levels.right + delta, 0, 100)};
+            // Both channels at once, each moved from its own level, so a balance the user
+            // set stays.
+            services->waveOutSetVolume(uint32_t{kfunction::levelToWave(levels.left)}
+                                       | uint32_t{kfunction::levelToWave(levels.right)} << 16);
+            return levels;
+        },
+        [this, delta](std::optional<Reading> answer) {
+            m_levels = answer.value_or(std::nullopt);
+            if (answer && !*answer)
+                logLine(std::string("the volume cannot be read")
+                        + (delta != 0 ? ", so it is not stepped" : ""));
+            showVolume();
+        },
+        // A press while the showing's read or the last step waits is not lost: it follows.
+        BackgroundRequests::WhenBusy::QueueOnce);
 }
 
 void TFormKfunction::showVolume()
 {
     // "100%" is wider than the box in a sans-serif face; the box is tall enough for two lines.
-    m_panelVolume->setText(QString::number(m_leftVolume) + QStringLiteral("\n%"));
-}
-
-void TFormKfunction::stepVolume(int delta)
-{
-    readVolume();
-    m_leftVolume = std::clamp(m_leftVolume + delta, 0, 100);
-    m_rightVolume = std::clamp(m_rightVolume + delta, 0, 100);
-    // Both channels at once, each moved from its own level, so a balance the user set stays.
-    platform().waveOutSetVolume(uint32_t{kfunction::levelToWave(m_leftVolume)}
-                                | uint32_t{kfunction::levelToWave(m_rightVolume)} << 16);
-    showVolume();
+    m_panelVolume->setText(m_levels ? QString::number(m_levels->left) + QStringLiteral("\n%")
+                                    : QString::fromLatin1(kfunction::kVolumeUnknown));
 }
 
 void TFormKfunction::cdDoor(CdDoor command)
 {
-    const std::string error = platform().CdDoorCommand(command);
-    if (!error.empty())
-        messages().showError(error);
+    m_requests->start<std::string>(
+        kfunction::kCdDriveKind, limits::kCdDoor,
+        [services = platform().blockingServices(), command] {
+            return services->CdDoorCommand(command);
+        },
+        [this](std::optional<std::string> error) {
+            const std::string text = error ? *error
+                                           : sentence(std::string(kfunction::kCdDoorSilent)
+                                                      + kfunction::within(limits::kCdDoor));
+            if (text.empty())
+                return;
+            logLine(text);
+            messages().showError(text);
+        });
 }
 
-void TFormKfunction::askToEnd(const char* question, unsigned flags)
+void TFormKfunction::askToEnd(const kfunction::EndOfSession& end)
 {
-    // A refused request is silent: whether to grant it is the login manager's decision.
-    if (messages().askOkCancel(kfunction::kQuestionCaption, question))
-        platform().ExitWindowsEx(flags);
+    // While the last request waits the question is not asked again: OK could only be refused.
+    if (m_requests->refuses(kfunction::kLoginManagerKind))
+        return;
+    if (!messages().askOkCancel(kfunction::kQuestionCaption, end.question))
+        return;
+    m_requests->start<std::string>(
+        kfunction::kLoginManagerKind, limits::kLoginManager,
+        [services = platform().blockingServices(), flags = end.flags] {
+            return services->ExitWindowsEx(flags);
+        },
+        [this, failure = std::string(end.failure)](std::optional<std::string> why) {
+            if (why && why->empty())
+                return;
+            const std::string text =
+                sentence(failure + ": "
+                         + (why ? *why : "no answer" + kfunction::within(limits::kLoginManager)));
+            logLine(text);
+            messages().showError(text);
+        });
 }
 
 }  // namespace dwell

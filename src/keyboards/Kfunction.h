@@ -4,18 +4,28 @@
 // system controls: shut down and restart (each after a question), the CD door, and the
 // volume in steps of 5 %. Its buttons are the data of KfunctionKeys.h.
 //
-// The volume is the default output's, as the sound server has it: the panel reads it when it
-// is created, at every show and again before every step, so a change made in any other mixer
-// counts, and it writes only when Up or Dn acts. Neither starting nor ending the program
-// changes what the user hears.
+// The volume is the default output's, as the sound server has it: the panel reads it at every
+// show and again in every step, so a change made in any other mixer counts, and it writes only
+// when Up or Dn acts. Neither starting nor ending the program changes what the user hears, and
+// the sound server is not asked at start at all. The box shows "--" while the level is
+// unknown: before the first read, and whenever a read fails.
+//
+// The volume, the CD door, shut down and restart wait on something outside the program (the
+// sound server, the drive, the login manager): they run off the user-interface thread
+// (BackgroundRequests), one request of each kind at a time, so the keys keep typing while one
+// waits. A volume press made meanwhile follows it (one at most); a door, shut down or restart
+// press is refused. A failure or a time-out of the door, shut down or restart says so in the
+// error box; the volume box says "--".
 
 #include "keyboards/KeyboardPanel.h"
 #include "keyboards/KfunctionKeys.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace dwell {
 
+class BackgroundRequests;
 class TimePanel;
 
 namespace kfunction {
@@ -36,28 +46,32 @@ public:
     void FormShow() override;
     void actOwn(int action, ShapeButton& button) override;
 
-    // The two levels in percent, 0..100; PanelVolume shows the left one.
-    int LeftVolume() const { return m_leftVolume; }
-    int RightVolume() const { return m_rightVolume; }
+    // The two levels in percent, 0..100, as last read or written; nullopt while unknown.
+    // PanelVolume shows the left one.
+    std::optional<int> LeftVolume() const;
+    std::optional<int> RightVolume() const;
     TimePanel* panelVolume() const { return m_panelVolume; }
+    BackgroundRequests& requests() const { return *m_requests; }
 
     // Moves both levels by delta from the device's current volume, clamped to 0..100, and
-    // sets both channels.
+    // sets both channels. A device whose level cannot be read is not set.
     void stepVolume(int delta);
     // Opens or closes the CD door; a failure shows the system's text in the error box.
     void cdDoor(CdDoor command);
-    // Asks question; on OK asks the system to shut down or restart (flags of ExitWindowsEx).
-    void askToEnd(const char* question, unsigned flags);
+    // Asks the question; on OK asks the system to shut down or restart.
+    void askToEnd(const kfunction::EndOfSession& end);
 
 private:
-    // Takes the device's current levels; when it cannot be read the panel keeps its own.
-    void readVolume();
+    struct Levels {
+        int left, right;
+    };
+    // Reads the device's levels (and, for a step, sets them moved by delta) off this thread.
+    void requestVolume(int delta);
     void showVolume();
 
-    // The levels before the device was ever read: full, as the panel always started.
-    int m_leftVolume = 100;
-    int m_rightVolume = 100;
+    std::optional<Levels> m_levels;
     TimePanel* m_panelVolume = nullptr;
+    BackgroundRequests* m_requests = nullptr;
 };
 
 }  // namespace dwell

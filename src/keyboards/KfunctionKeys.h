@@ -24,6 +24,21 @@ inline constexpr const char* kQuestionCaption = "Information";
 inline constexpr const char* kShutdownQuestion = "ShutDown: Are you sure?";
 inline constexpr const char* kRestartQuestion = "Reboot: Are you sure?";
 
+// Shut down and Restart: the question, what OK asks the system for, and how the error box
+// begins when the system does not do it ("Cannot shut down: <why>.").
+struct EndOfSession {
+    const char* question;
+    unsigned flags;
+    const char* failure;
+};
+inline constexpr EndOfSession kShutdown{kShutdownQuestion, EWX_SHUTDOWN, "Cannot shut down"};
+inline constexpr EndOfSession kRestart{kRestartQuestion, EWX_REBOOT, "Cannot restart"};
+
+// The volume box while the level is unknown: before the first read, and when a read fails.
+inline constexpr const char* kVolumeUnknown = "--";
+// The CD door's error box when the drive gave no answer in time (" within 10 seconds." follows).
+inline constexpr const char* kCdDoorSilent = "The CD drive did not answer";
+
 // The panel's own actions, by the number its controls carry (TFormKfunction::actOwn).
 enum Own : int { VolumeUp, VolumeDown, OpenCd, CloseCd, Shutdown, Restart };
 
@@ -38,13 +53,14 @@ constexpr KeyDef ownKey(const char* caption, TColor resting, ShapeButton::ShadeS
 }
 }  // namespace detail
 // clang-format off
-inline constexpr KeyDef kVolumeUp   = detail::ownKey("Up", color::clSkyBlue, ShapeButton::Raised, "UpV", VolumeUp, Paint::Before, Paint::Before);
-inline constexpr KeyDef kVolumeDown = detail::ownKey("Dn", color::clSkyBlue, ShapeButton::Raised, "DownV", VolumeDown, Paint::Before, Paint::Before);
-// The door opens before its button turns red on a delay click; it closes after.
-inline constexpr KeyDef kOpenCd     = detail::ownKey("Open", color::clSkyBlue, ShapeButton::Raised, "OpenCD", OpenCd, Paint::None, Paint::After);
-inline constexpr KeyDef kCloseCd    = detail::ownKey("Close", color::clSkyBlue, ShapeButton::Raised, "CloseCD", CloseCd, Paint::None, Paint::Before);
-inline constexpr KeyDef kShutdown   = detail::ownKey("Shut down", color::clInfoBk, ShapeButton::Highlight, "shutdown", Shutdown, Paint::Before, Paint::Before);
-inline constexpr KeyDef kRestart    = detail::ownKey("Restart", color::clInfoBk, ShapeButton::Highlight, "restart", Restart, Paint::Before, Paint::Before);
+inline constexpr KeyDef kVolumeUpKey   = detail::ownKey("Up", color::clSkyBlue, ShapeButton::Raised, "UpV", VolumeUp, Paint::Before, Paint::Before);
+inline constexpr KeyDef kVolumeDownKey = detail::ownKey("Dn", color::clSkyBlue, ShapeButton::Raised, "DownV", VolumeDown, Paint::Before, Paint::Before);
+// On a delay click the door is asked to open before its button turns red, and to close
+// after; the door itself moves in the background.
+inline constexpr KeyDef kOpenCdKey     = detail::ownKey("Open", color::clSkyBlue, ShapeButton::Raised, "OpenCD", OpenCd, Paint::None, Paint::After);
+inline constexpr KeyDef kCloseCdKey    = detail::ownKey("Close", color::clSkyBlue, ShapeButton::Raised, "CloseCD", CloseCd, Paint::None, Paint::Before);
+inline constexpr KeyDef kShutdownKey   = detail::ownKey("Shut down", color::clInfoBk, ShapeButton::Highlight, "shutdown", Shutdown, Paint::Before, Paint::Before);
+inline constexpr KeyDef kRestartKey    = detail::ownKey("Restart", color::clInfoBk, ShapeButton::Highlight, "restart", Restart, Paint::Before, Paint::Before);
 // clang-format on
 
 // Bound in this order; the order is the order in which the hover tag is compared at an
@@ -56,16 +72,16 @@ inline constexpr KeyControl kControls[] = {
     {key::WebOpener,                     "BtnWWW",       404, 89, 65, 18},
     // The close button here turns red on neither a click nor a rest.
     {key::Close.delayPaints(Paint::None), "BtnClose",    728, 53, 57, 22},
-    {kVolumeUp,                          "BtnUpV",       256, 67, 25, 18},
-    {kVolumeDown,                        "BtnDownV",     256, 86, 25, 18},
-    {kOpenCd,                            "BtnOpenCD",    192, 67, 41, 18},
-    {kCloseCd,                           "BtnCloseCD",   192, 86, 41, 19},
+    {kVolumeUpKey,                       "BtnUpV",       256, 67, 25, 18},
+    {kVolumeDownKey,                     "BtnDownV",     256, 86, 25, 18},
+    {kOpenCdKey,                         "BtnOpenCD",    192, 67, 41, 18},
+    {kCloseCdKey,                        "BtnCloseCD",   192, 86, 41, 19},
     {key::Copy,                          "BtnCopy",      352, 51, 41, 18},
     {key::Cut,                           "BtnCut",       352, 70, 41, 18},
     {key::Paste,                         "BtnPate",      352, 89, 41, 18},
     {key::StartMenu,                     "BtnStartmenu", 8,   77, 65, 24},
-    {kShutdown,                          "BtnShutdown",  96,  67, 65, 18},
-    {kRestart,                           "BtnRestart",   96,  86, 65, 18},
+    {kShutdownKey,                       "BtnShutdown",  96,  67, 65, 18},
+    {kRestartKey,                        "BtnRestart",   96,  86, 65, 18},
     {key::Up,                            "BtnUp",        512, 53, 33, 25},
     {key::Down,                          "BtnDown",      512, 77, 33, 25},
     {key::Right,                         "BtnRight",     544, 77, 33, 25},

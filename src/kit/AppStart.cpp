@@ -5,6 +5,7 @@
 #include "kit/Accessibility.h"
 #include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
+#include "kit/SessionBus.h"
 #include "kit/UnguardedNotice.h"
 #include "platform/Platform.h"
 #include "platform/wayland/WaylandPlatform.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,11 @@
 namespace dwell {
 
 namespace {
+
+// How long the start waits for the session bus before the first panel is shown (see
+// SessionBus.h): far above what a bus that works takes, and short enough that a hung one
+// costs the start no more than half a second.
+constexpr std::chrono::milliseconds kSessionBusAtStart{500};
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -72,12 +79,14 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return;
     }
+    SessionBusCheck sessionBus(*m_platform);
     m_app = std::make_unique<QApplication>(argc, argv);
     // Not the display name: Qt would append it to every panel's window title.
     QApplication::setApplicationName(QStringLiteral("Dwellpad"));
     // The panels are tool windows and message boxes come and go; only the program's own
     // exit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    sessionBus.settle(kSessionBusAtStart);
     installAccessibility();
 
     if (installSignalHandlers()) {

@@ -1,21 +1,28 @@
 #include "kit/NotifyIcon.h"
 
+#include "base/Log.h"
+#include "kit/BackgroundRequests.h"
+#include "kit/SessionBus.h"
+#include "platform/Platform.h"
+
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace dwell {
 
 namespace {
-// Looking for a notification area may take a round trip to the session bus (or even start
-// one): the first look comes after the program's first paint.
+// The first look comes after the program's first paint.
 constexpr int kFirstLookMs = 250;
 // How often to look again for a notification area that was missing.
 constexpr int kRetryMs = 10000;
+constexpr const char* kSessionBusKind = "the session bus";
 }  // namespace
 
-NotifyIcon::NotifyIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
-    : QObject(parent), m_icon(icon), m_toolTip(toolTip)
+NotifyIcon::NotifyIcon(Platform& platform, const QIcon& icon, const QString& toolTip,
+                       QObject* parent)
+    : QObject(parent), m_platform(platform), m_icon(icon), m_toolTip(toolTip)
 {
+    m_requests = new BackgroundRequests(platform, this);
     // Desktops often start their panel after the programs of the session: until one is
     // found, look again now and then.
     m_retry = new QTimer(this);
@@ -37,6 +44,31 @@ bool NotifyIcon::isShown() const
 }
 
 void NotifyIcon::tryShow()
+{
+    if (m_tray)
+        return;
+    if (sessionBusGivenUp()) {
+        showWhereAvailable();
+        return;
+    }
+    // A look still waiting for the bus is enough: this one is refused (and logged).
+    m_requests->start<std::string>(
+        kSessionBusKind, limits::kSessionBus,
+        [services = m_platform.blockingServices()] { return services->probeSessionBus(); },
+        [this](std::optional<std::string> why) {
+            if (why && why->empty()) {
+                m_busSilenceLogged = false;
+                showWhereAvailable();
+                return;
+            }
+            // Once until the bus answers again: the retry would say it every few seconds.
+            if (!m_busSilenceLogged && why)
+                logLine("no notification-area icon for now: " + *why);
+            m_busSilenceLogged = true;
+        });
+}
+
+void NotifyIcon::showWhereAvailable()
 {
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;

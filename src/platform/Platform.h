@@ -9,8 +9,10 @@
 // Implementations: X11Platform (src/platform/x11), RecordingPlatform (tests).
 // Nothing in this header may depend on X11 or Qt.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,44 @@ using WindowId = uint64_t;
 // The CD door commands.
 enum class CdDoor { Open, Close };
 
+// The calls that may wait on something outside the program: a drive, the sound server, the
+// login manager, the session bus. The panels never make them on the user-interface thread
+// (see Platform::runOffThread and kit/BackgroundRequests.h): each must be safe to call from
+// any thread, and may still run when the Platform that handed it out is gone.
+class BlockingServices {
+public:
+    virtual ~BlockingServices() = default;
+
+    // Opens or closes the CD door. Empty on success, else "<device>: <the system's text>".
+    virtual std::string CdDoorCommand(CdDoor command) = 0;
+    // Wave-output volume of the default device: left in the low 16 bits, right in the
+    // high 16 bits, each 0..0xFFFF. False when it cannot be read.
+    virtual bool waveOutGetVolume(uint32_t& volume) = 0;
+    virtual void waveOutSetVolume(uint32_t volume) = 0;
+    // EWX_SHUTDOWN or EWX_REBOOT. Empty when the request was accepted, else why it was not.
+    virtual std::string ExitWindowsEx(unsigned flags) = 0;
+    // Whether the session bus answers a call (the notification area and the screen readers'
+    // bridge are reached through it). Empty when it answered, else why it did not.
+    virtual std::string probeSessionBus() = 0;
+};
+
+// How long each kind of blocking call may take, all of it: connecting included. An
+// implementation bounds each call by its kind's limit wherever the system lets it; the
+// panels give up on a request a little after the limit in any case (a drive's ioctl cannot
+// be bounded from inside).
+namespace limits {
+using std::chrono::milliseconds;
+// The drive's motor takes a few seconds to move its tray; closing may spin a disc up too.
+inline constexpr milliseconds kCdDoor{10000};
+// A local server answers in milliseconds. Each call: a volume step reads, then sets.
+inline constexpr milliseconds kSoundServer{1500};
+// D-Bus's own default for a method call. The login manager may first have polkit ask the
+// user for a password, which the user types with these keyboards while the request waits.
+inline constexpr milliseconds kLoginManager{25000};
+// A healthy session bus answers at once; one that does not within this is treated as hung.
+inline constexpr milliseconds kSessionBus{2000};
+}  // namespace limits
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -113,14 +153,13 @@ public:
     virtual bool ShellExecute(const std::string& file, int showCmd) = 0;
 
     // --- Devices and the system -------------------------------------------------
-    // Opens or closes the CD door. Empty on success, else the system's error text.
-    virtual std::string CdDoorCommand(CdDoor command) = 0;
-    // Wave-output volume of the default device: left in the low 16 bits, right in the
-    // high 16 bits, each 0..0xFFFF. False when it cannot be read.
-    virtual bool waveOutGetVolume(uint32_t& volume) = 0;
-    virtual void waveOutSetVolume(uint32_t volume) = 0;
-    // EWX_SHUTDOWN or EWX_REBOOT. True when the request was accepted.
-    virtual bool ExitWindowsEx(unsigned flags) = 0;
+    // The CD door, the volume, shutdown and restart, the session bus: calls that may wait.
+    // A request that runs them keeps this object, so it may outlive the Platform.
+    virtual std::shared_ptr<BlockingServices> blockingServices() = 0;
+    // Starts work on a thread of its own and returns at once. The work must hold all it
+    // needs (blockingServices(), copies), never this Platform, and must not touch the user
+    // interface. Detached: the program may end while work still waits.
+    virtual void runOffThread(std::function<void()> work);
     // MOUSEEVENTF_* button events at the pointer's current position.
     virtual void mouse_event(uint32_t flags) = 0;
 

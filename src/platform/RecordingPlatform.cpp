@@ -276,10 +276,39 @@ void RecordingPlatform::waveOutSetVolume(uint32_t value)
     volume = value;
 }
 
-bool RecordingPlatform::ExitWindowsEx(unsigned flags)
+std::string RecordingPlatform::ExitWindowsEx(unsigned flags)
 {
     record("ExitWindowsEx(" + std::to_string(flags) + ")");
-    return exitWindowsResult;
+    return exitWindowsError;
+}
+
+std::string RecordingPlatform::probeSessionBus()
+{
+    record("probeSessionBus()");
+    return sessionBusError;
+}
+
+std::shared_ptr<BlockingServices> RecordingPlatform::blockingServices()
+{
+    // Owned by the test: the pointer shares no ownership.
+    return std::shared_ptr<BlockingServices>(std::shared_ptr<void>(), this);
+}
+
+void RecordingPlatform::runOffThread(std::function<void()> work)
+{
+    m_work.push_back(std::move(work));
+}
+
+size_t RecordingPlatform::runQueuedWork()
+{
+    size_t ran = 0;
+    while (!m_work.empty()) {
+        std::function<void()> work = std::move(m_work.front());
+        m_work.pop_front();
+        work();
+        ++ran;
+    }
+    return ran;
 }
 
 void RecordingPlatform::mouse_event(uint32_t flags)

@@ -13,23 +13,29 @@
 //   SendMessage(<window>,0x112,0xf150)   window decimal; msg, wParam lower-case hex
 //   WinExec(<cmdline>,5)            ShellExecute(<text>,0)
 //   CdDoorCommand(open|close)       waveOutGetVolume()       waveOutSetVolume(0x7fff7fff)
-//   ExitWindowsEx(1)                mouse_event(2)
+//   ExitWindowsEx(1)                probeSessionBus()        mouse_event(2)
 //
 // The answers come from the public members below, which a test sets up beforehand.
+//
+// It is its own BlockingServices, and runOffThread starts no thread: the work waits in a
+// queue until the test runs it (runQueuedWork), on the test's thread. A test leaves it
+// queued to play a server that hangs.
 
 #include "base/Messages.h"
 #include "platform/Platform.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace dwell {
 
-class RecordingPlatform : public Platform {
+class RecordingPlatform : public Platform, public BlockingServices {
 public:
     // --- Scripted answers ------------------------------------------------------------
     // Installed layouts in the system's order, as eight-digit identifiers, and the index
@@ -51,8 +57,9 @@ public:
     bool shellExecuteResult = true;
     std::string cdError;  // what CdDoorCommand answers; empty is success
     uint32_t volume = 0x7fff7fff;
-    bool volumeReadable = true;  // waveOutGetVolume's result
-    bool exitWindowsResult = true;
+    bool volumeReadable = true;    // waveOutGetVolume's result
+    std::string exitWindowsError;  // what ExitWindowsEx answers; empty is accepted
+    std::string sessionBusError;   // what probeSessionBus answers; empty is an answer
 
     // --- The record --------------------------------------------------------------------
     const std::vector<std::string>& calls() const { return m_calls; }
@@ -61,6 +68,11 @@ public:
     // Virtual keys that received a key-down and no key-up since (in the order first pressed).
     std::vector<uint8_t> heldKeys() const;
     void clear();
+
+    // --- Work handed to runOffThread ---------------------------------------------------
+    size_t queuedWork() const { return m_work.size(); }
+    // Runs the queued work in order, and what it queues in turn; returns how many ran.
+    size_t runQueuedWork();
 
     // --- Platform --------------------------------------------------------------------
     void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override;
@@ -82,17 +94,23 @@ public:
     unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override;
     bool ShellExecute(const std::string& file, int showCmd) override;
 
+    std::shared_ptr<BlockingServices> blockingServices() override;
+    void runOffThread(std::function<void()> work) override;
+    void mouse_event(uint32_t flags) override;
+
+    // --- BlockingServices ----------------------------------------------------------------
     std::string CdDoorCommand(CdDoor command) override;
     bool waveOutGetVolume(uint32_t& volume) override;
     void waveOutSetVolume(uint32_t volume) override;
-    bool ExitWindowsEx(unsigned flags) override;
-    void mouse_event(uint32_t flags) override;
+    std::string ExitWindowsEx(unsigned flags) override;
+    std::string probeSessionBus() override;
 
 private:
     void record(std::string line) { m_calls.push_back(std::move(line)); }
 
     std::vector<std::string> m_calls;
     std::vector<uint8_t> m_held;
+    std::deque<std::function<void()>> m_work;
 };
 
 // The key that types ch on the Thai Kedmanee layout, in VkKeyScan's form (virtual key low,

@@ -139,7 +139,7 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
     connect(m_timerTop, &QTimer::timeout, this, &TFormKMain::TimerTopTimer);
     m_timerTop->start();
 
-    m_trayIcon = new NotifyIcon(pictures::trayIcon(), QStringLiteral("Dwellpad"), this);
+    m_trayIcon = new NotifyIcon(platform(), pictures::trayIcon(), QStringLiteral("Dwellpad"), this);
     connect(m_trayIcon, &NotifyIcon::doubleClicked, this, &TFormKMain::TrayIconDoubleClick);
 
     // An event of the window system that may have changed the stacking is news for the

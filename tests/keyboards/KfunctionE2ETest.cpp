@@ -1,7 +1,8 @@
 // The function keyboard on a private X desktop: the real tapdeck, xev holding the keyboard
 // focus, and the pointer moved and clicked as a user would. The volume is that of a private
 // PulseAudio with a null sink, and shut down asks a logind mock on a private system bus: the
-// machine's own sound and login manager are never reached.
+// machine's own sound and login manager are never reached. Where a server hangs, it is a
+// socket of the test's own that takes the connection and never answers.
 
 #include "base/Messages.h"
 #include "delayclick/DwellBox.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,9 @@
 
 namespace dwell::test {
 namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // A delay long enough that no dwell acts while the pointer visits a button to click it.
 constexpr int kClicksOnly = 10;
@@ -140,6 +146,36 @@ protected:
         pointAtButton(name);
         session.clickButton(1);
     }
+    // Clicks OK or Cancel of the box with this title and waits until it has closed.
+    void answerByClick(const std::string& title, bool ok, bool question)
+    {
+        const unsigned long box = session.waitForWindow(title);
+        const auto g = session.geometry(box);
+        ASSERT_TRUE(g) << "the box vanished";
+        const QRect r = DwellBox::buttonRect(ok, question, {g->width, g->height});
+        session.clickAt(g->x + r.center().x(), g->y + r.center().y());
+        XSession::waitUntil("the box \"" + title + "\" to close by a click",
+                            [&] { return !session.findWindow(title); });
+        pointAway();
+    }
+    // Clicks a key and returns how long it took until xev saw it (its keysym once more).
+    Clock::duration clickUntilTyped(const std::string& button, const std::string& keysym)
+    {
+        const long before = count(pressedKeysyms(xevLog), keysym);
+        const Clock::time_point clicked = Clock::now();
+        clickButton(button);
+        XSession::waitUntil(keysym + " typed by a click on " + button,
+                            [&] { return count(pressedKeysyms(xevLog), keysym) > before; });
+        return Clock::now() - clicked;
+    }
+    // Ends tapdeck by SIGTERM and returns how long it took to end.
+    Clock::duration terminate(pid_t pid)
+    {
+        const Clock::time_point sent = Clock::now();
+        kill(pid, SIGTERM);
+        session.waitForExit(pid);
+        return Clock::now() - sent;
+    }
     // A spot on no control of any panel.
     void pointAway() { session.movePointer(1100, 60); }
 
@@ -152,6 +188,12 @@ protected:
     {
         EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
             << "a key is still held " << when;
+    }
+    // Whether the running program has the sound server's library mapped.
+    static bool mapsLibpulse(pid_t pid)
+    {
+        return XSession::readFile("/proc/" + std::to_string(pid) + "/maps").find("libpulse.so")
+               != std::string::npos;
     }
 
     // The private servers live longer than the desktop, so tapdeck stops before them.
@@ -279,10 +321,11 @@ TEST_F(KfunctionE2E, AScreenReaderReadsTheQuestionAsADialogWithItsTextAndButtons
     const std::string busPath = session.tempDir() + "/session-bus";
     const std::string bus = "unix:path=" + busPath;
     session.spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus});
-    XSession::waitUntil("the private session bus", [&] { return std::filesystem::exists(busPath); });
+    XSession::waitUntil("the private session bus",
+                        [&] { return std::filesystem::exists(busPath); });
     session.spawn({launcher, "--launch-immediately"}, {{"DBUS_SESSION_BUS_ADDRESS", bus}});
-    startWithKeyboard({{"DBUS_SESSION_BUS_ADDRESS", bus}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}},
-                      1);
+    startWithKeyboard(
+        {{"DBUS_SESSION_BUS_ADDRESS", bus}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}, 1);
     restOn("BtnShutdown", "the question",
            [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
 
@@ -312,6 +355,105 @@ for app in pyatspi.Registry.getDesktop(0):
           std::string("push button|Cancel")})
         EXPECT_NE(read.find(line + "\n"), std::string::npos) << line << " not in:\n" << read;
     answerByRest(kfunction::kQuestionCaption, false, true);
+}
+
+// --- Servers that hang ----------------------------------------------------------------------
+// Bounds for a hang, not measures of speed: the program under test waited 25 to 90 s here
+// when it asked on its user-interface thread.
+constexpr auto kKeyBound = 1s;
+constexpr auto kEndBound = 1s;
+constexpr auto kKeyAfterVolumeBound = 500ms;
+
+std::string durationText(Clock::duration d)
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+}
+
+class KfunctionHungLoginManager : public KfunctionE2E,
+                                  public ::testing::WithParamInterface<HungServer::Speaks> {};
+
+TEST_P(KfunctionHungLoginManager, AfterShutDownAndOkKeysStillTypeAndSigtermEndsTheProgram)
+{
+    const HungServer bus(sandbox.path("system_bus_socket"), GetParam());
+    const pid_t pid = startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", bus.busAddress()}});
+    clickButton("BtnShutdown");
+    answerByClick(kfunction::kQuestionCaption, true, true);
+    XSession::waitUntil("the request to reach the hung system bus",
+                        [&] { return bus.connections() > 0; });
+
+    for (const auto& [button, keysym] : {std::pair{"BtnF5", "F5"}, std::pair{"BtnLeft", "Left"}}) {
+        const Clock::duration took = clickUntilTyped(button, keysym);
+        EXPECT_LT(took, kKeyBound) << keysym << " took " << durationText(took);
+    }
+    EXPECT_FALSE(session.findWindow(kAppTitle)) << "a box before the request's limit";
+    const Clock::duration ended = terminate(pid);
+    EXPECT_LT(ended, kEndBound) << "SIGTERM took " << durationText(ended);
+    expectNothingHeld("after the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, KfunctionHungLoginManager,
+                         ::testing::Values(HungServer::Speaks::Nothing,
+                                           HungServer::Speaks::DBusAuthentication),
+                         [](const auto& info) {
+                             return std::string(info.param == HungServer::Speaks::Nothing
+                                                    ? "ASocketThatNeverAnswers"
+                                                    : "ABusThatHangsAfterAuthentication");
+                         });
+
+// Without a login manager to ask, the refusal says so in the program's box, which closes by
+// a rest, and the keys act again.
+TEST_F(KfunctionE2E, ShutDownWithoutALoginManagerSaysSoInABoxThatClosesByRest)
+{
+    startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + sandbox.path("no-bus")}}, 1);
+    restOn("BtnShutdown", "the question",
+           [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
+    answerByRest(kfunction::kQuestionCaption, true, true);
+    XSession::waitUntil("the box that says it cannot shut down",
+                        [&] { return session.findWindow(kAppTitle).has_value(); });
+    answerByRest(kAppTitle, true, false);
+    restOn("BtnF5", "F5 typed by resting on it",
+           [&] { return count(pressedKeysyms(xevLog), "F5") >= 1; });
+    expectFocusOnTarget("after the box");
+}
+
+TEST_F(KfunctionE2E, AVolumePressWithAHungSoundServerNeverHoldsUpAKey)
+{
+    const HungServer pulse(sandbox.path("pulse-native"));
+    const pid_t pid = startWithKeyboard({{"PULSE_SERVER", "unix:" + pulse.path()}});
+    XSession::waitUntil("the showing's read to reach the hung server",
+                        [&] { return pulse.connections() > 0; });
+    // Each request connects anew; a press while the last request still waits is refused.
+    // Pressed until a press of each button has gone out, F5 right after every press.
+    int connections = pulse.connections();
+    for (const char* volume : {"BtnUpV", "BtnDownV"}) {
+        SCOPED_TRACE(volume);
+        XSession::waitUntil(std::string("a press of ") + volume + " to reach the hung server", [&] {
+            clickButton(volume);
+            const Clock::duration took = clickUntilTyped("BtnF5", "F5");
+            EXPECT_LT(took, kKeyAfterVolumeBound) << "F5 took " << durationText(took);
+            return pulse.connections() > connections;
+        });
+        connections = pulse.connections();
+    }
+    const Clock::duration ended = terminate(pid);
+    EXPECT_LT(ended, kEndBound) << "SIGTERM took " << durationText(ended);
+}
+
+// Loading the sound server's library costs every start; it waits for the first use of the
+// volume, which is the function keyboard's first showing.
+TEST_F(KfunctionE2E, TheSoundServersLibraryIsLoadedAtTheFunctionKeyboardsShowNotAtStart)
+{
+    tapdeck = std::make_unique<Tapdeck>(session);
+    tapdeck->writeSettings("[Keyboard]\nDelay Click=10\n");
+    const pid_t pid = tapdeck->start({{"PULSE_SERVER", "unix:" + sandbox.path("no-sound-server")}});
+    // Every panel is made by the time a keyboard opens.
+    session.click("Main", "BtnKFull");
+    session.waitForWindow("FormKeyFull");
+    EXPECT_FALSE(mapsLibpulse(pid)) << "libpulse was loaded before any use of the volume";
+    session.click("Main", "BtnKFunction");
+    session.waitForWindow("FormKfunction");
+    EXPECT_TRUE(XSession::waitFor([&] { return mapsLibpulse(pid); }))
+        << "the showing did not read the volume";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "KeyEvents.h"
 
 #include "keyboards/Kfunction.h"
+#include "kit/BackgroundRequests.h"
 #include "kit/FadingLabel.h"
 #include "kit/QtColors.h"
 #include "kit/TimePanel.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,7 @@ public:
         note();
         RecordingPlatform::waveOutSetVolume(value);
     }
-    bool ExitWindowsEx(unsigned flags) override
+    std::string ExitWindowsEx(unsigned flags) override
     {
         note();
         return RecordingPlatform::ExitWindowsEx(flags);
@@ -96,6 +98,7 @@ protected:
         platform.volume = bothChannels(0x8000);  // 50 %
         panel = std::make_unique<TFormKfunction>(context(), [this] { ++webOpenerShown; });
         panel->FormShow();
+        finishBackgroundWork();
         platform.clear();
         messages.onBox = [this] { platform.note(); };
     }
@@ -113,6 +116,15 @@ protected:
     {
         enter(b);
         panel->TimerClickTimer();
+    }
+    // A click, and whatever it handed to another thread done, the pointer still on it.
+    void clickAndFinish(const std::string& name)
+    {
+        ShapeButton* b = button(name);
+        enter(b);
+        emit b->clicked();
+        finishBackgroundWork();
+        leave(b);
     }
     // PanelVolume's text on one line.
     std::string volumeShown() const { return shownLevel(panel->panelVolume()); }
@@ -183,8 +195,9 @@ std::vector<KeyCase> keyCases()
         // From 50 %.
         {"BtnUpV", "UpV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x8ccc))}, {}, R, R, R, R},
         {"BtnDownV", "DownV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x7333))}, {}, R, R, R, R},
-        // The door opens before the button turns red on a delay click, and closes after.
-        {"BtnOpenCD", "OpenCD", color::clSkyBlue, {"CdDoorCommand(open)"}, {}, Y, Y, Y, R},
+        // The door's command goes off the user-interface thread, after the button's paint: on
+        // a delay click the button is red when it goes, as it is for Close.
+        {"BtnOpenCD", "OpenCD", color::clSkyBlue, {"CdDoorCommand(open)"}, {}, Y, Y, R, R},
         {"BtnCloseCD", "CloseCD", color::clSkyBlue, {"CdDoorCommand(close)"}, {}, Y, Y, R, R},
         {"BtnShutdown", "shutdown", color::clInfoBk, {}, {kShutdownBox}, R, R, R, R},
         {"BtnRestart", "restart", color::clInfoBk, {}, {kRestartBox}, R, R, R, R},
@@ -222,6 +235,7 @@ TEST_P(KfunctionKeyTable, AClickActsAndPaintsAsTheTableSays)
     platform.watched = b;
     enter(b);
     emit b->clicked();
+    finishBackgroundWork();
     // No focus return: the panel never had the focus, so no window is searched and no
     // Alt+Tab goes out before the key.
     EXPECT_EQ(platform.calls(), c.calls);
@@ -238,6 +252,7 @@ TEST_P(KfunctionKeyTable, ADelayClickActsTheSameAndPaintsAsTheTableSays)
     ShapeButton* b = button(c.name);
     platform.watched = b;
     restUntilActed(b);
+    finishBackgroundWork();
     EXPECT_EQ(platform.calls(), c.calls);
     EXPECT_EQ(messages.shown, c.boxes);
     if (!platform.coloursAtEffect.empty()) {
@@ -326,9 +341,11 @@ const VolumeCase kVolumeCases[] = {
     // Another mixer sets 20 % after the first Up.
     {"AChangeMadeInAnotherMixerCounts", bothChannels(0x8000), {Up, Up}, "25%",
      volumes({bothChannels(0x8ccc), bothChannels(0x4000)}), bothChannels(0x3333)},
-    {"AnUnreadableDeviceKeepsThePanelsLevelAndIsStillSet", bothChannels(0x8000), {Up, Up}, "60%",
-     volumes({bothChannels(0x8ccc), bothChannels(0x9999)}), std::nullopt, true},
-    {"ADeviceNeverReadStartsAtFull", std::nullopt,       {Dn},         "95%",  volumes({bothChannels(0xf332)})},
+    // A level that cannot be read is unknown: nothing is stepped from a guess, nothing
+    // written, and the box says "--".
+    {"ADeviceThatBecomesUnreadableIsNotSet", bothChannels(0x8000), {Up, Up}, "--",
+     volumes({bothChannels(0x8ccc)}), std::nullopt, true},
+    {"ADeviceNeverReadIsNeverSet", std::nullopt,         {Dn, Up},     "--",   {}},
     // Each channel moves from its own level (left 50, right 30); the box shows the left.
     {"TheBalanceStays",            0x4ccd8000,           {Up},         "55%",  volumes({0x59998ccc})},
 };
@@ -344,9 +361,11 @@ TEST_P(KfunctionVolume, UpAndDnStepFromTheDevicesLevel)
     platform.volume = c.device.value_or(0x12341234);
     TFormKfunction panel(context(), {});
     panel.FormShow();
+    finishBackgroundWork();
     platform.clear();
     for (size_t i = 0; i < c.presses.size(); ++i) {
         clickOn(panel.button(c.presses[i] == Up ? "BtnUpV" : "BtnDownV"));
+        finishBackgroundWork();
         if (i == 0 && c.deviceAfterFirstPress)
             platform.volume = *c.deviceAfterFirstPress;
         if (i == 0 && c.unreadableAfterFirstPress)
@@ -358,7 +377,9 @@ TEST_P(KfunctionVolume, UpAndDnStepFromTheDevicesLevel)
         if (call.starts_with("waveOutSetVolume"))
             writes.push_back(call);
     EXPECT_EQ(writes, c.writes);
-    EXPECT_EQ(panel.LeftVolume(), std::stoi(c.shown));
+    EXPECT_EQ(panel.LeftVolume(), c.shown == kfunction::kVolumeUnknown
+                                      ? std::nullopt
+                                      : std::optional<int>(std::stoi(c.shown)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KfunctionVolume, ::testing::ValuesIn(kVolumeCases),
@@ -379,8 +400,9 @@ TEST_F(KfunctionTest, NothingIsWrittenWhenThePanelIsCreatedShownOrDestroyed)
 {
     platform.volume = bothChannels(0x5eb8);  // 37 %
     auto fresh = std::make_unique<TFormKfunction>(context(), [] {});
-    EXPECT_EQ(shownLevel(fresh->panelVolume()), "37%") << "the device's level from the start";
     fresh->show();
+    finishBackgroundWork();
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "37%") << "the device's level at the show";
     fresh->hide();
     fresh.reset();
     panel.reset();
@@ -394,8 +416,25 @@ TEST_F(KfunctionTest, EachShowReadsTheDevicesLevelAgain)
     EXPECT_EQ(volumeShown(), "50%");
     platform.volume = bothChannels(0x3333);
     panel->show();
+    finishBackgroundWork();
     EXPECT_EQ(volumeShown(), "20%");
     panel->hide();
+    // A show whose read fails: the level is unknown again.
+    platform.volumeReadable = false;
+    panel->show();
+    finishBackgroundWork();
+    EXPECT_EQ(volumeShown(), kfunction::kVolumeUnknown);
+    panel->hide();
+}
+
+// The panel is made at every start of tapdeck: making it must not reach the sound server
+// (nor load its library), only its first show does.
+TEST_F(KfunctionTest, CreationAsksTheSoundServerNothingAndShowsTheLevelUnknown)
+{
+    auto fresh = std::make_unique<TFormKfunction>(context(), [] {});
+    EXPECT_EQ(platform.queuedWork(), 0u);
+    EXPECT_TRUE(platform.calls().empty());
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), kfunction::kVolumeUnknown);
 }
 
 // --- CD door -----------------------------------------------------------------------------------
@@ -416,15 +455,19 @@ TEST_F(KfunctionTest, ADoorFailureShowsTheSystemsTextOncePerPressByClickAndByDel
         messages.shown.clear();
         ShapeButton* b = button(door.name);
         click(door.name);
+        finishBackgroundWork();
         EXPECT_EQ(messages.shown, Strings{box});
         // Resting: one press and one box, however long the pointer stays, until it leaves
         // and comes back.
         enter(b);
-        for (int tick = 0; tick < 3; ++tick)
+        for (int tick = 0; tick < 3; ++tick) {
             panel->TimerClickTimer();
+            finishBackgroundWork();
+        }
         EXPECT_EQ(messages.shown, (Strings{box, box}));
         leave(b);
         restUntilActed(b);
+        finishBackgroundWork();
         leave(b);
         EXPECT_EQ(messages.shown, (Strings{box, box, box}));
         EXPECT_EQ(platform.calls(), (Events{door.call, door.call, door.call}));
@@ -463,6 +506,7 @@ TEST_P(KfunctionQuestion, AClickAsksAndOnlyOkAsksTheSystem)
     ShapeButton* b = button(c.button);
     enter(b);
     emit b->clicked();
+    finishBackgroundWork();
     EXPECT_EQ(messages.shown, Strings{c.box});
     EXPECT_EQ(platform.calls(), c.calls);
     EXPECT_EQ(b->color(), color::clRed) << "red until the pointer leaves";
@@ -483,12 +527,151 @@ TEST_P(KfunctionQuestion, RestingAsksOnceWhileTheQuestionIsOpenAndUntilThePointe
     restUntilActed(b);
     panel->TimerClickTimer();
     panel->TimerClickTimer();
+    finishBackgroundWork();
     EXPECT_EQ(messages.shown, Strings{c.box});
     EXPECT_EQ(platform.calls(), c.calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, KfunctionQuestion, ::testing::ValuesIn(kQuestionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Waiting on the world outside ----------------------------------------------------------------
+// The sound server, the drive and the login manager are asked off the user-interface thread.
+// The recorder only queues that work: left queued, it plays a server that hangs.
+
+TEST_F(KfunctionTest, KeysTypeWhileTheSoundServerHangsAndTheBoxSaysTheLevelIsUnknown)
+{
+    auto fresh = std::make_unique<TFormKfunction>(context(), [] {});
+    fresh->FormShow();  // its read hangs
+    clickOn(fresh->button("BtnF5"));
+    EXPECT_EQ(platform.keyEvents(), tap(0x74, 0x3f)) << "F5 waited for the sound server";
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), kfunction::kVolumeUnknown);
+    // Up while the read still waits starts nothing beside it; it follows the read.
+    clickOn(fresh->button("BtnUpV"));
+    EXPECT_EQ(platform.queuedWork(), 1u);
+    platform.runQueuedWork();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "50%") << "the read's answer";
+    EXPECT_TRUE(volumeWrites().empty());
+    finishBackgroundWork();
+    EXPECT_EQ(shownLevel(fresh->panelVolume()), "55%");
+    EXPECT_EQ(volumeWrites(), Strings{setVolume(bothChannels(0x8ccc))});
+}
+
+TEST_F(KfunctionTest, WhileAStepWaitsOneMorePressFollowsAndTheRestAreRefused)
+{
+    ShapeButton* up = button("BtnUpV");
+    enter(up);
+    for (int tick = 0; tick < 4; ++tick)
+        panel->TimerClickTimer();  // Up repeats by rest
+    EXPECT_EQ(platform.queuedWork(), 1u) << "two steps at once";
+    finishBackgroundWork();
+    leave(up);
+    EXPECT_EQ(volumeWrites(),
+              (Strings{setVolume(bothChannels(0x8ccc)), setVolume(bothChannels(0x9999))}));
+    EXPECT_EQ(volumeShown(), "60%");
+}
+
+TEST_F(KfunctionTest, AStepGivenUpAtItsLimitLeavesTheLevelUnknown)
+{
+    click("BtnUpV");
+    panel->requests().expireOverdue(BackgroundRequests::Clock::now() + limits::kSoundServer
+                                    + BackgroundRequests::kGrace);
+    EXPECT_EQ(volumeShown(), kfunction::kVolumeUnknown);
+    EXPECT_TRUE(messages.shown.empty()) << "the volume says so in its own box, not a message box";
+    // The late answer is dropped: what the device holds now is not known here.
+    finishBackgroundWork();
+    EXPECT_EQ(volumeShown(), kfunction::kVolumeUnknown);
+}
+
+struct EndFailureCase {
+    const char* name;
+    const char* button;
+    std::string refusal;  // what the login manager answers; empty: accepted
+    bool hangs;           // no answer at all: given up at the limit
+    Strings boxes;
+};
+
+void PrintTo(const EndFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// clang-format off
+const EndFailureCase kEndFailureCases[] = {
+    {"AcceptedSaysNothingMore", "BtnShutdown", "", false, {kShutdownBox}},
+    {"ARefusedShutdownSaysWhy", "BtnShutdown", "Access denied", false,
+     {kShutdownBox, "Dwellpad: Cannot shut down: Access denied."}},
+    {"ARefusedRestartSaysWhyWithOneFullStop", "BtnRestart", "Interactive authentication required.",
+     false, {kRestartBox, "Dwellpad: Cannot restart: Interactive authentication required."}},
+    {"NoAnswerSaysSoAtTheLimit", "BtnShutdown", "", true,
+     {kShutdownBox, "Dwellpad: Cannot shut down: no answer within 25 seconds."}},
+};
+// clang-format on
+
+class KfunctionEndFailure : public KfunctionTest,
+                            public ::testing::WithParamInterface<EndFailureCase> {};
+
+TEST_P(KfunctionEndFailure, AFailureOrNoAnswerSaysSoInTheErrorBox)
+{
+    const EndFailureCase& c = GetParam();
+    messages.answer = true;
+    platform.exitWindowsError = c.refusal;
+    click(c.button);
+    if (c.hangs) {
+        panel->requests().expireOverdue(BackgroundRequests::Clock::now() + limits::kLoginManager
+                                        + BackgroundRequests::kGrace);
+    } else {
+        finishBackgroundWork();
+    }
+    EXPECT_EQ(messages.shown, c.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KfunctionEndFailure, ::testing::ValuesIn(kEndFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KfunctionTest, WhileTheLoginManagerWaitsShutDownAndRestartAskNothing)
+{
+    messages.answer = true;
+    click("BtnShutdown");
+    click("BtnRestart");
+    click("BtnShutdown");
+    EXPECT_EQ(messages.shown, Strings{kShutdownBox}) << "a question whose OK could only be refused";
+    EXPECT_EQ(platform.queuedWork(), 1u);
+    finishBackgroundWork();
+    EXPECT_EQ(platform.calls(), Events{"ExitWindowsEx(1)"});
+    click("BtnRestart");
+    EXPECT_EQ(messages.shown, (Strings{kShutdownBox, kRestartBox}));
+}
+
+TEST_F(KfunctionTest, AnAnswerThatShowsABoxWaitsUntilTheOpenBoxIsAnswered)
+{
+    platform.cdError = "No medium found";
+    click("BtnOpenCD");
+    // The door's answer arrives while the question is open.
+    Strings whileAsked;
+    messages.onBox = [&, first = true]() mutable {
+        if (!first)
+            return;
+        first = false;
+        finishBackgroundWork();
+        whileAsked = messages.shown;
+    };
+    click("BtnShutdown");
+    EXPECT_EQ(whileAsked, Strings{kShutdownBox}) << "a box opened on top of the question";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.shown.size() == 2; }, 5000));
+    EXPECT_EQ(messages.shown, (Strings{kShutdownBox, "Dwellpad: No medium found"}));
+}
+
+TEST_F(KfunctionTest, APanelGoneWhileItsRequestWaitsGetsNoAnswer)
+{
+    platform.cdError = "No medium found";
+    click("BtnOpenCD");
+    panel.reset();
+    finishBackgroundWork();
+    EXPECT_EQ(platform.calls(), Events{"CdDoorCommand(open)"});
+    EXPECT_TRUE(messages.shown.empty());
+}
 
 // --- Roll, close, web-site opener, stepper, mode box --------------------------------------------
 

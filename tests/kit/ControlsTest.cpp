@@ -9,6 +9,7 @@
 #include "kit/QtColors.h"
 #include "kit/ShapeButton.h"
 #include "kit/TimePanel.h"
+#include "platform/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace dwell {
 namespace {
@@ -299,9 +301,28 @@ TEST(ImageForm, ThePicturesOpaquePixelsAreTheWindowsShape)
 TEST(NotifyIcon, WithoutANotificationAreaItStaysQuiet)
 {
     // The offscreen platform has no notification area.
-    NotifyIcon icon(QIcon(), QStringLiteral("Dwellpad"));
+    RecordingPlatform platform;
+    NotifyIcon icon(platform, QIcon(), QStringLiteral("Dwellpad"));
     EXPECT_FALSE(icon.isShown());
     EXPECT_EQ(icon.toolTip(), QStringLiteral("Dwellpad"));
+}
+
+// The look for a notification area asks the session bus off the user-interface thread, and
+// while that question waits (a hung bus) another look asks nothing more.
+TEST(NotifyIcon, ALookAsksTheSessionBusOffThisThreadOneQuestionAtATime)
+{
+    RecordingPlatform platform;
+    NotifyIcon icon(platform, QIcon(), QStringLiteral("Dwellpad"));
+    icon.tryShow();
+    icon.tryShow();
+    EXPECT_TRUE(platform.calls().empty()) << "the bus was asked on this thread";
+    EXPECT_EQ(platform.queuedWork(), 1u);
+    platform.runQueuedWork();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(platform.calls(), std::vector<std::string>{"probeSessionBus()"});
+    // The bus answered: the next look asks it again, once.
+    icon.tryShow();
+    EXPECT_EQ(platform.queuedWork(), 1u);
 }
 
 }  // namespace

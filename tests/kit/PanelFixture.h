@@ -10,6 +10,7 @@
 #include "platform/RecordingPlatform.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,16 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+
+    // Runs the work the panels handed to other threads (which the recorder only queued)
+    // and delivers its answers, as the event loop would; what an answer starts, too.
+    void finishBackgroundWork()
+    {
+        do {
+            platform.runQueuedWork();
+            QCoreApplication::sendPostedEvents();
+        } while (platform.queuedWork() > 0);
     }
 
     static void enter(HoverControl* c) { emit c->entered(); }

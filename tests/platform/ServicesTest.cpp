@@ -26,11 +26,13 @@ TEST(X11Services, EveryServiceCallReachesTheLinuxServices)
     std::string reason;
     EXPECT_EQ(desk.platform->WinExec("dwell-no-such-program", SW_SHOW, &reason), 2u);
     EXPECT_EQ(reason, "No such file or directory");
+    const std::shared_ptr<BlockingServices> blocking = desk.platform->blockingServices();
     uint32_t volume = 0x12345678;
-    EXPECT_FALSE(desk.platform->waveOutGetVolume(volume));
-    EXPECT_FALSE(desk.platform->ExitWindowsEx(EWX_SHUTDOWN));
+    EXPECT_FALSE(blocking->waveOutGetVolume(volume));
+    EXPECT_NE(blocking->ExitWindowsEx(EWX_SHUTDOWN), "");
     if (!std::filesystem::exists("/dev/cdrom")) {
-        EXPECT_EQ(desk.platform->CdDoorCommand(CdDoor::Open), std::strerror(ENOENT));
+        EXPECT_EQ(blocking->CdDoorCommand(CdDoor::Open),
+                  std::string("/dev/cdrom: ") + std::strerror(ENOENT));
     }
 }
 

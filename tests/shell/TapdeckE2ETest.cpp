@@ -1,11 +1,14 @@
 // tapdeck on a private X desktop: the real program, a real terminal holding the focus.
 
+#include "platform/linux/Sandbox.h"
 #include "support/PanelGeometry.h"
 #include "support/Tapdeck.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -47,6 +50,58 @@ TEST_F(TapdeckE2E, AClickOnTheLauncherTheMomentItIsMappedIsNotLost)
     session.click("Main", "BtnKFull");
     session.waitForWindow("FormKeyFull");
 }
+
+// A session bus that takes the connection and never answers, before or after
+// authentication: the start does not wait on it (Qt's own connection would wait 25 s and
+// more on the user-interface thread), and nothing later does either.
+class TapdeckHungSessionBus : public TapdeckE2E,
+                              public ::testing::WithParamInterface<HungServer::Speaks> {};
+
+TEST_P(TapdeckHungSessionBus, NormalOpensTheFullKeyboardWithinASecondOfTheStart)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    // Bounds for a hang, not measures of speed.
+    constexpr auto kBound = 1s;
+    const auto ms = [](Clock::duration d) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count())
+               + " ms";
+    };
+    Sandbox sandbox;
+    const HungServer bus(sandbox.path("session-bus"), GetParam());
+
+    const Clock::time_point started = Clock::now();
+    const pid_t pid = tapdeck.start({{"DBUS_SESSION_BUS_ADDRESS", bus.busAddress()}});
+    const Clock::duration painted = Clock::now() - started;
+    EXPECT_LT(painted, kBound) << "the launcher's first paint came after " << ms(painted);
+    const Clock::time_point clicked = Clock::now();
+    session.click("Main", "BtnKFull");
+    session.waitForWindow("FormKeyFull");
+    const Clock::duration opened = Clock::now() - clicked;
+    EXPECT_LT(opened, kBound) << "the full keyboard opened " << ms(opened) << " after Normal";
+    EXPECT_GE(bus.connections(), 1) << "the start never asked the hung bus";
+
+    // The tray's look for a notification area comes after the first paint: past it, the
+    // panels still answer at once.
+    session.click("Main", "BtnKNumpad");
+    const Clock::time_point asked = Clock::now();
+    session.waitForWindow("FormKNumPad", 5s);
+    EXPECT_LT(Clock::now() - asked, kBound);
+
+    const Clock::time_point sent = Clock::now();
+    kill(pid, SIGTERM);
+    session.waitForExit(pid);
+    EXPECT_LT(Clock::now() - sent, kBound) << "SIGTERM took " << ms(Clock::now() - sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, TapdeckHungSessionBus,
+                         ::testing::Values(HungServer::Speaks::Nothing,
+                                           HungServer::Speaks::DBusAuthentication),
+                         [](const auto& info) {
+                             return std::string(info.param == HungServer::Speaks::Nothing
+                                                    ? "ASocketThatNeverAnswers"
+                                                    : "ABusThatHangsAfterAuthentication");
+                         });
 
 TEST_F(TapdeckE2E, NoPanelHasATaskbarEntry)
 {

@@ -1,6 +1,7 @@
 // The wave-output volume as the volume of the sound server's default sink (PulseAudio, or
-// PipeWire's pulse server). Each call connects, does its one thing and disconnects, with
-// short time limits: a missing or hung server must never freeze a panel.
+// PipeWire's pulse server). Each call connects, does its one thing and disconnects within
+// limits::kSoundServer; the panels make these calls off their thread, so a missing or hung
+// server never freezes them.
 //
 // libpulse is loaded at the first volume call, not linked: it drags in a sound-file stack
 // (libsndfile, FLAC, Vorbis, Opus, MP3 codecs) that every start of the programs would
@@ -85,7 +86,6 @@ const PulseApi* pulseApi()
 }
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kTimeLimit = std::chrono::milliseconds(1500);
 
 constexpr uint32_t kWaveMax = 0xFFFF;
 
@@ -127,7 +127,7 @@ Side sideOf(pa_channel_position_t p)
 // One connection to the sound server with its own main loop, driven synchronously.
 class PulseSession {
 public:
-    PulseSession() : m_pa(pulseApi()), m_deadline(Clock::now() + kTimeLimit)
+    PulseSession() : m_pa(pulseApi()), m_deadline(Clock::now() + limits::kSoundServer)
     {
         if (!m_pa)
             return;
@@ -224,7 +224,7 @@ std::optional<SinkVolume> defaultSinkVolume(PulseSession& pulse)
 
 }  // namespace
 
-bool LinuxServices::waveOutGetVolume(uint32_t& volume)
+bool LinuxBlockingServices::waveOutGetVolume(uint32_t& volume)
 {
     PulseSession pulse;
     if (!pulse.ready())
@@ -245,7 +245,7 @@ bool LinuxServices::waveOutGetVolume(uint32_t& volume)
     return true;
 }
 
-void LinuxServices::waveOutSetVolume(uint32_t volume)
+void LinuxBlockingServices::waveOutSetVolume(uint32_t volume)
 {
     PulseSession pulse;
     if (!pulse.ready())

@@ -1,10 +1,13 @@
 #pragma once
 // The services of a Linux desktop that need no display server: starting programs and
-// opening documents, the sound server's volume, the CD door, shutdown and restart through
-// logind. A Platform of a Linux desktop (X11Platform) holds one and hands these calls to it;
-// tests drive it directly, without any display.
+// opening documents (LinuxServices), and the calls that may wait on something outside the
+// program (LinuxBlockingServices): the sound server's volume, the CD door, shutdown and
+// restart through logind, the session bus. A Platform of a Linux desktop (X11Platform,
+// WaylandPlatform) holds one of each and hands these calls to them; tests drive them
+// directly, without any display.
 //
-// The member functions are the Platform calls of the same names, with the same meaning.
+// The member functions are the Platform and BlockingServices calls of the same names, with
+// the same meaning.
 
 #include "platform/Platform.h"
 #include "platform/linux/ChildReaper.h"
@@ -31,19 +34,25 @@ public:
     // xdg-open with the text as its one operand (as documentOrAddress gives it).
     bool ShellExecute(const std::string& file, int showCmd);
 
-    // --- The sound server's default sink (Audio.cpp) -------------------------------------
-    bool waveOutGetVolume(uint32_t& volume);
-    void waveOutSetVolume(uint32_t volume);
-
-    // --- The CD door and logind (System.cpp) ---------------------------------------------
-    std::string CdDoorCommand(CdDoor command);
-    bool ExitWindowsEx(unsigned flags);
-
 private:
     // Starts argv (searched in PATH) on its own; 0 or the error number.
     int spawnDetached(const std::vector<std::string>& words);
 
     ChildReaper m_reaper;  // every program started here, until it ends
+};
+
+// Holds no state: every call connects, does its one thing within its kind's limit
+// (limits:: in Platform.h) and disconnects, so any thread may make it at any time.
+class LinuxBlockingServices final : public BlockingServices {
+public:
+    // --- The sound server's default sink (Audio.cpp) -------------------------------------
+    bool waveOutGetVolume(uint32_t& volume) override;
+    void waveOutSetVolume(uint32_t volume) override;
+
+    // --- The CD door, logind and the session bus (System.cpp) ----------------------------
+    std::string CdDoorCommand(CdDoor command) override;
+    std::string ExitWindowsEx(unsigned flags) override;
+    std::string probeSessionBus() override;
 };
 
 }  // namespace dwell

@@ -69,10 +69,7 @@ public:
     {
         return m_services.ShellExecute(file, showCmd);
     }
-    std::string CdDoorCommand(CdDoor command) override { return m_services.CdDoorCommand(command); }
-    bool waveOutGetVolume(uint32_t& volume) override { return m_services.waveOutGetVolume(volume); }
-    void waveOutSetVolume(uint32_t volume) override { m_services.waveOutSetVolume(volume); }
-    bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
+    std::shared_ptr<BlockingServices> blockingServices() override { return m_blocking; }
     void mouse_event(uint32_t flags) override;
     void onHeldInputUnguarded(UnguardedHandler handler) override
     {
@@ -141,6 +138,7 @@ private:
     // watcher is told of each press and release, and releases what a killed program held.
     HeldInputGuard m_guard;
     LinuxServices m_services;
+    std::shared_ptr<LinuxBlockingServices> m_blocking = std::make_shared<LinuxBlockingServices>();
 };
 
 }  // namespace dwell

@@ -8,6 +8,7 @@
 #include "platform/linux/HeldInputGuard.h"
 #include "platform/linux/LinuxServices.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -67,10 +68,7 @@ public:
         return m_services.ShellExecute(file, showCmd);
     }
 
-    std::string CdDoorCommand(CdDoor command) override { return m_services.CdDoorCommand(command); }
-    bool waveOutGetVolume(uint32_t& volume) override { return m_services.waveOutGetVolume(volume); }
-    void waveOutSetVolume(uint32_t volume) override { m_services.waveOutSetVolume(volume); }
-    bool ExitWindowsEx(unsigned flags) override { return m_services.ExitWindowsEx(flags); }
+    std::shared_ptr<BlockingServices> blockingServices() override { return m_blocking; }
     void mouse_event(uint32_t flags) override;
 
     // Starts the watcher that releases what this object holds if the program ends without
@@ -97,6 +95,7 @@ private:
     std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
     LinuxServices m_services;
+    std::shared_ptr<LinuxBlockingServices> m_blocking = std::make_shared<LinuxBlockingServices>();
     HeldInputGuard m_guard;
 };
 

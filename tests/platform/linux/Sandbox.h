@@ -8,8 +8,11 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace dwell::test {
@@ -74,5 +77,49 @@ private:
     std::string m_log;
     ScopedEnv m_systemBus;
 };
+
+// A server that hangs: a Unix socket that accepts every connection and then never answers,
+// as a bus or sound server does when it is stuck. With Speaks::DBusAuthentication it first
+// goes through D-Bus authentication, as a bus daemon that hangs after it does; what comes
+// after (Hello, every call) is never answered. Runs on a thread of the test's own process,
+// so the programs under test reach it too; the socket goes when the object does.
+class HungServer {
+public:
+    enum class Speaks { Nothing, DBusAuthentication };
+
+    HungServer(std::string socketPath, Speaks speaks = Speaks::Nothing);
+    ~HungServer();
+    HungServer(const HungServer&) = delete;
+    HungServer& operator=(const HungServer&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // The address of a D-Bus bus here ("unix:path=...").
+    std::string busAddress() const { return "unix:path=" + m_path; }
+    // How many connections it has taken so far, and how many of them went through
+    // authentication to the end (BEGIN).
+    int connections() const;
+    int authenticated() const;
+
+    struct Peer {
+        int fd;
+        std::string unread;  // authentication lines not complete yet
+        bool talking;        // still in authentication
+    };
+
+private:
+    void serve();
+
+    std::string m_path;
+    Speaks m_speaks;
+    int m_listen = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    int m_connections = 0;
+    int m_authenticated = 0;
+};
+
+// For the names of parameterised tests: "Nothing", "DBusAuthentication".
+void PrintTo(HungServer::Speaks speaks, std::ostream* os);
 
 }  // namespace dwell::test
