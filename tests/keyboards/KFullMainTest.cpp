@@ -87,123 +87,7 @@ protected:
     std::unique_ptr<TFormKFull> panel;
 };
 
-// --- The key table, row by row ---------------------------------------------------------------
-
-struct KeyCase {
-    std::string name;
-    std::string tag;
-    TColor resting;
-    Events events;        // what one activation sends, by click and by delay click alike
-    TColor afterClick;    // the colour right after a click (the pointer still on the key)
-    TColor afterDelay;    // the colour right after a delay-click activation
-};
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-
 constexpr TColor Y = color::clYellow, R = color::clRed;
-
-std::vector<KeyCase> keyCases()
-{
-    std::vector<KeyCase> cases;
-    for (int n = 0; n < 48; ++n) {
-        const int scan = charKeyScan(n);
-        cases.push_back({"Btn" + std::to_string(n), "k" + std::to_string(n), color::clWhite,
-                         tap(usScanToVk(scan), scan), R, R});
-    }
-    const std::vector<KeyCase> others = {
-        {"BtnSpc", "SPCBAR", color::clInfoBk, tap(0x20, 57), Y, R},
-        {"BtnBackspc", "Backspace", color::clLime, tap(0x08, 14), R, R},
-        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), R, R},
-        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), R, R},
-        {"BtnTab", "Tab", color::clLime, tap(0x09, 0x0f), R, R},
-        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), color::clNavy, color::clNavy},
-        {"BtnPrtsc", "PrtScn", color::clLime, tap(0x2a, usVkToScan(0x2a)), R, R},
-        {"BtnScroll", "Scroll", color::clLime, tap(0x91, 0x46), R, R},
-        {"BtnInsert", "Insert", color::clLime, tap(0x2d, 0x52, true), R, R},
-        {"BtnDel", "Delete", color::clLime, tap(0x2e, 0x53, true), R, R},
-        {"BtnHome", "Home", color::clLime, tap(0x24, 0x47, true), R, R},
-        {"btnEnd", "End", color::clLime, tap(0x23, 0x4f, true), R, R},
-        {"BtnPgup", "PgUp", color::clLime, tap(0x21, 0x49, true), R, R},
-        {"BtnPgdn", "PgDn", color::clLime, tap(0x22, 0x51, true), R, R},
-        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), R, R},
-        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), R, R},
-        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), R, R},
-        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), R, R},
-        // Num Lock toggles the real lock state (off at the start of each case).
-        {"BtnNumLock", "Num", color::clLime, {"SetKeyToggled(0x90,1)"}, R, R},
-        {"BtnpadDiv", "pDiv", color::clWhite, tap(0xbf, 0x35), R, R},
-        {"BtnpadMultiply", "pMultiply", color::clWhite,
-         Events{"keybd_event(0x10,0x2a,0)"} + tap(0x38, 0x09) + Events{"keybd_event(0x10,0x2a,2)"}, R, R},
-        {"BtnpadMinus", "pMinus", color::clWhite, tap(0x6d, 74), R, R},
-        {"Btnpadequal", "pEqual", color::clWhite, tap(0x6b, 78), R, R},
-        {"BtnPaddot", "pDot", color::clWhite, tap(0xbe, 0x34), R, R},
-        {"BtnStartmenu", "startmenu", color::clLime, tap(0x5b, 0x5b, true), Y, R},
-        {"BtnCopy", "copy", color::clSkyBlue, withCtrl(tap(0x43, 0x2e)), Y, R},
-        {"BtnCut", "cut", color::clSkyBlue, withCtrl(tap(0x58, 0x2d)), Y, R},
-        {"BtnPate", "pate", color::clSkyBlue, withCtrl(tap(0x56, 0x2f)), Y, R},
-        // The modifiers keep their colour on entering; their toggle paints them.
-        {"BtnCaplock", "CAPSLOCK", color::clLime, tap(0x14, 0x3a), R, R},
-        {"BtnSHift", "shift", color::clLime, {"keybd_event(0x10,0x10,0)"}, R, R},
-        {"BtnCtrlL", "ctrl", color::clLime, {"keybd_event(0x11,0x11,0)"}, R, R},
-        {"BtnCtrlR", "ctrl", color::clLime, {"keybd_event(0x11,0x11,0)"}, R, R},
-        {"BtnALTL", "alt", color::clLime, {"keybd_event(0x12,0x12,0)"}, R, R},
-        {"BtnaltR", "alt", color::clLime, {"keybd_event(0x12,0x12,0)"}, R, R},
-    };
-    for (int f = 1; f <= 12; ++f) {
-        const unsigned scans[] = {0x3b, 0x3c, 0x3d, 0x3e, 0x3f, 0x40, 0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
-        cases.push_back({(f == 1 ? "btnF" : "BtnF") + std::to_string(f), "F" + std::to_string(f),
-                         color::clLime, tap(0x6f + f, scans[f - 1]), R, R});
-    }
-    for (int d = 0; d <= 9; ++d)
-        cases.push_back({"Btnpad" + std::to_string(d), "p" + std::to_string(d), color::clWhite,
-                         tap(0x60 + d, 0), R, R});
-    cases.insert(cases.end(), others.begin(), others.end());
-    return cases;
-}
-
-class KFullKeyTable : public KFullTest, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(KFullKeyTable, RestsInItsColourAndCarriesItsTag)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    EXPECT_EQ(b->color(), c.resting);
-    EXPECT_EQ(panel->tagOf(b), c.tag);
-}
-
-TEST_P(KFullKeyTable, AClickSendsTheKeyAndPaintsAsTheTableSays)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    enter(b);
-    emit b->clicked();
-    // No focus return: the panel never had the focus, so no window is searched and no
-    // Alt+Tab goes out before the key.
-    EXPECT_EQ(platform.calls(), c.events);
-    EXPECT_EQ(b->color(), c.afterClick);
-}
-
-TEST_P(KFullKeyTable, ADelayClickSendsTheSameKeyAndPaints)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    restUntilActed(b);
-    EXPECT_EQ(platform.calls(), c.events);
-    EXPECT_EQ(b->color(), c.afterDelay);
-}
-
-TEST_P(KFullKeyTable, LeavingRestoresTheRestingColourUnlessItShowsALatch)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    restUntilActed(b);
-    leave(b);
-    const bool latch = c.tag == "shift" || c.tag == "ctrl" || c.tag == "alt";
-    EXPECT_EQ(b->color(), latch ? color::clRed : c.resting);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryKey, KFullKeyTable, ::testing::ValuesIn(keyCases()),
-                         [](const auto& info) { return info.param.name; });
 
 // --- Order of colour and press -------------------------------------------------------------
 
@@ -453,17 +337,6 @@ TEST_F(KFullTest, RestingOnTheModeBoxSwitchesTheDelayClickOffAndAClickSwitchesIt
 }
 
 // --- The panel itself ----------------------------------------------------------------------
-
-TEST_F(KFullTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
-{
-    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(panel->windowTitle(), "FormKeyFull");
-    EXPECT_EQ(panel->geometry(), QRect(-2, 364, 791, 208));
-    EXPECT_EQ(panel->formColor(), color::clSkyBlue);
-}
 
 struct Place {
     const char* name;

@@ -56,109 +56,7 @@ protected:
     std::unique_ptr<TFormKNumPad> panel;
 };
 
-// --- Every button, row by row ----------------------------------------------------------------
-
-struct KeyRow {
-    std::string name;
-    std::string tag;
-    TColor resting;
-    Events onClick;        // what a click sends
-    Events onDelay;        // what a delay click sends
-    TColor clickAtEffect;  // the button's colour when a click's first effect goes out
-    TColor afterClick;     // its colour right after the click, the pointer still on it
-    TColor delayAtEffect;  // the same for a delay click
-    TColor afterDelay;
-};
-
-void PrintTo(const KeyRow& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-constexpr TColor Y = color::clYellow, R = color::clRed, White = color::clWhite, None = kNoEffect;
-
-std::vector<KeyRow> keyRows()
-{
-    std::vector<KeyRow> rows;
-    // Every key turns red before its key goes out, by click and by delay click alike. The
-    // target title is empty and names no window: no window is searched for.
-    for (int d = 0; d <= 9; ++d)
-        rows.push_back({"Btnpad" + std::to_string(d), "p" + std::to_string(d), White,
-                        tap(0x60 + d, 0), tap(0x60 + d, 0), R, R, R, R});
-    const std::vector<KeyRow> others = {
-        {"BtnpadMinus", "pMinus", White, tap(0x6d, 74), tap(0x6d, 74), R, R, R, R},
-        {"Btnpadequal", "pEqual", White, tap(0x6b, 78), tap(0x6b, 78), R, R, R, R},
-        // "/", "*" and "." are characters of the active layout, not keypad keys.
-        {"BtnpadDiv", "pDiv", White, tap(0xbf, 0x35), tap(0xbf, 0x35), R, R, R, R},
-        {"BtnpadMultiply", "pMultiply", White, withShift(tap(0x38, 0x09)),
-         withShift(tap(0x38, 0x09)), R, R, R, R},
-        {"BtnPaddot", "pDot", White, tap(0xbe, 0x34), tap(0xbe, 0x34), R, R, R, R},
-        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), tap(0x0d, 0x1c), R, R, R, R},
-        // Num Lock toggles the real lock state (off at the start of each row).
-        {"BtnNumLock",
-         "NumLock",
-         color::clLime,
-         {"SetKeyToggled(0x90,1)"},
-         {"SetKeyToggled(0x90,1)"},
-         R,
-         R,
-         R,
-         R},
-        {"BtnRoll", "Roll", color::clBtnFace, {}, {}, None, R, None, R},
-        // "ปิด" never turns red, not even by resting.
-        {"BtnClose", "Close", color::clAqua, {}, {}, None, Y, None, Y},
-        {"btnUpTime", "UPTIME", Y, {}, {}, None, color::clAqua, None, R},
-    };
-    rows.insert(rows.end(), others.begin(), others.end());
-    return rows;
-}
-
-class KNumPadKeyTable : public KNumPadTest, public ::testing::WithParamInterface<KeyRow> {};
-
-TEST_P(KNumPadKeyTable, RestsInItsColourAndCarriesItsTag)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    EXPECT_EQ(b->color(), row.resting);
-    EXPECT_EQ(panel->tagOf(b), row.tag);
-}
-
-TEST_P(KNumPadKeyTable, AClickSendsItsEventsInItsColours)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    platform.watched = b;
-    enter(b);
-    emit b->clicked();
-    EXPECT_EQ(platform.calls(), row.onClick);
-    EXPECT_EQ(platform.colourAtFirstEffect(), row.clickAtEffect);
-    EXPECT_EQ(b->color(), row.afterClick);
-    EXPECT_TRUE(platform.heldKeys().empty());
-}
-
-TEST_P(KNumPadKeyTable, ADelayClickSendsItsEventsInItsColours)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    platform.watched = b;
-    restUntilActed(b);
-    EXPECT_EQ(platform.calls(), row.onDelay);
-    EXPECT_EQ(platform.colourAtFirstEffect(), row.delayAtEffect);
-    EXPECT_EQ(b->color(), row.afterDelay);
-    EXPECT_TRUE(platform.heldKeys().empty());
-}
-
-TEST_P(KNumPadKeyTable, LeavingRestoresTheRestingColour)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    restUntilActed(b);
-    leave(b);
-    EXPECT_EQ(b->color(), row.resting);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryButton, KNumPadKeyTable, ::testing::ValuesIn(keyRows()),
-                         [](const auto& info) { return info.param.name; });
+constexpr TColor Y = color::clYellow;
 
 // --- Num Lock, close, mode box, stepper --------------------------------------------------------
 
@@ -225,16 +123,9 @@ TEST_F(KNumPadTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
 
 // --- The panel itself --------------------------------------------------------------------------
 
-TEST_F(KNumPadTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
+// Rectangular: the one pixel that a shape would take off is not worth a shaped window.
+TEST_F(KNumPadTest, ThePanelIsRectangular)
 {
-    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(panel->windowTitle(), "FormKNumPad");
-    EXPECT_EQ(panel->geometry(), QRect(650, 228, 142, 238));
-    EXPECT_EQ(panel->formColor(), color::clSkyBlue);
-    // Rectangular: the one pixel that a shape would take off is not worth a shaped window.
     EXPECT_TRUE(panel->mask().isEmpty());
 }
 

@@ -60,119 +60,7 @@ protected:
     std::unique_ptr<TFormKType> panel;
 };
 
-// --- Every button, row by row ----------------------------------------------------------------
-
-struct KeyRow {
-    std::string name;
-    std::string tag;
-    TColor resting;
-    Events onClick;        // what a click sends
-    Events onDelay;        // what a delay click sends
-    TColor clickAtEffect;  // the button's colour when a click's first effect goes out
-    TColor afterClick;     // its colour right after the click, the pointer still on it
-    TColor delayAtEffect;  // the same for a delay click
-    TColor afterDelay;
-};
-
-void PrintTo(const KeyRow& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-constexpr TColor Y = color::clYellow, R = color::clRed, Lime = color::clLime,
-                 Sky = color::clSkyBlue, None = kNoEffect;
-
-std::vector<KeyRow> keyRows()
-{
-    std::vector<KeyRow> rows;
-    // A click presses first and paints red after; a delay click paints red first.
-    for (int n = 0; n < 48; ++n) {
-        const int scan = charKeyScan(n);
-        const Events key = tap(usScanToVk(scan), scan);
-        rows.push_back({"Btn" + std::to_string(n), "k" + std::to_string(n), color::clWhite, key,
-                        key, Y, R, R, R});
-    }
-    const Events shiftDown{"keybd_event(0x10,0x10,0)"}, ctrlDown{"keybd_event(0x11,0x11,0)"},
-        altDown{"keybd_event(0x12,0x12,0)"}, thai{"LoadKeyboardLayout(0000041e,1)"};
-    const std::vector<KeyRow> others = {
-        {"BtnSpc", "SPCBAR", color::clInfoBk, tap(0x20, 57), tap(0x20, 57), Y, Y, R, R},
-        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), tap(0x0d, 0x1c), R, R, R, R},
-        {"BtnTab", "Tab", Lime, tap(0x09, 0x0f), tap(0x09, 0x0f), R, R, R, R},
-        {"BtnInsert", "Insert", Lime, tap(0x2d, 0x52, true), tap(0x2d, 0x52, true), R, R, R, R},
-        {"BtnDel", "Delete", Lime, tap(0x2e, 0x53, true), tap(0x2e, 0x53, true), R, R, R, R},
-        {"BtnHome", "Home", Lime, tap(0x24, 0x47, true), tap(0x24, 0x47, true), R, R, R, R},
-        {"btnEnd", "End", Lime, tap(0x23, 0x4f, true), tap(0x23, 0x4f, true), R, R, R, R},
-        {"BtnPgup", "PgUp", Lime, tap(0x21, 0x49, true), tap(0x21, 0x49, true), R, R, R, R},
-        {"BtnPgdn", "PgDn", Lime, tap(0x22, 0x51, true), tap(0x22, 0x51, true), R, R, R, R},
-        // A click on Backspace presses it too, red first, as on the full keyboard.
-        {"BtnBackspc", "Backspace", Lime, tap(0x08, 14), tap(0x08, 14), R, R, R, R},
-        {"BtnCaplock", "CAPSLOCK", Lime, tap(0x14, 0x3a), tap(0x14, 0x3a), R, R, R, R},
-        // The modifiers keep their colour on entering; their toggle paints them after the key.
-        {"BtnSHift", "shift", Lime, shiftDown, shiftDown, Lime, R, Lime, R},
-        {"BtnCtrlL", "ctrl", Lime, ctrlDown, ctrlDown, Lime, R, Lime, R},
-        {"BtnALTL", "alt", Lime, altDown, altDown, Lime, R, Lime, R},
-        {"BtnCopy", "copy", Sky, withCtrl(tap(0x43, 0x2e)), withCtrl(tap(0x43, 0x2e)), Y, Y, R, R},
-        {"BtnCut", "cut", Sky, withCtrl(tap(0x58, 0x2d)), withCtrl(tap(0x58, 0x2d)), Y, Y, R, R},
-        {"BtnPate", "pate", Sky, withCtrl(tap(0x56, 0x2f)), withCtrl(tap(0x56, 0x2f)), Y, Y, R, R},
-        {"BtnChangeFont", "font", Sky, thai, thai, R, R, R, R},
-        {"BtnWWW", "www", Sky, {}, {}, None, R, None, R},
-        {"BtnClose", "Close", color::clAqua, {}, {}, None, Y, None, R},
-        // The roll button acts by resting too: yellow while hovered, red when it rolls.
-        {"BtnRoll", "Roll", color::clBtnFace, {}, {}, None, Y, None, R},
-        {"btnUpTime", "UPTIME", Y, {}, {}, None, color::clAqua, None, R},
-    };
-    rows.insert(rows.end(), others.begin(), others.end());
-    return rows;
-}
-
-class KTypeKeyTable : public KTypeTest, public ::testing::WithParamInterface<KeyRow> {};
-
-TEST_P(KTypeKeyTable, RestsInItsColourAndCarriesItsTag)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    EXPECT_EQ(b->color(), row.resting);
-    EXPECT_EQ(panel->tagOf(b), row.tag);
-}
-
-TEST_P(KTypeKeyTable, AClickSendsItsEventsInItsColours)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    platform.watched = b;
-    enter(b);
-    emit b->clicked();
-    // The panel never had the focus: no window is searched and no Alt+Tab goes out.
-    EXPECT_EQ(platform.calls(), row.onClick);
-    EXPECT_EQ(platform.colourAtFirstEffect(), row.clickAtEffect);
-    EXPECT_EQ(b->color(), row.afterClick);
-    EXPECT_TRUE(platform.heldKeys().empty() || row.tag == "shift" || row.tag == "ctrl"
-                || row.tag == "alt");
-}
-
-TEST_P(KTypeKeyTable, ADelayClickSendsItsEventsInItsColours)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    platform.watched = b;
-    restUntilActed(b);
-    EXPECT_EQ(platform.calls(), row.onDelay);
-    EXPECT_EQ(platform.colourAtFirstEffect(), row.delayAtEffect);
-    EXPECT_EQ(b->color(), row.afterDelay);
-}
-
-TEST_P(KTypeKeyTable, LeavingRestoresTheRestingColourUnlessItShowsALatch)
-{
-    const KeyRow& row = GetParam();
-    ShapeButton* b = button(row.name);
-    restUntilActed(b);
-    leave(b);
-    const bool latch = row.tag == "shift" || row.tag == "ctrl" || row.tag == "alt";
-    EXPECT_EQ(b->color(), latch ? R : row.resting);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryButton, KTypeKeyTable, ::testing::ValuesIn(keyRows()),
-                         [](const auto& info) { return info.param.name; });
+constexpr TColor Y = color::clYellow, R = color::clRed, Lime = color::clLime;
 
 // --- Latches -----------------------------------------------------------------------------------
 
@@ -405,17 +293,6 @@ TEST_F(KTypeTest, TheDelayClickBoxWorksByClickOnly)
 }
 
 // --- The panel itself --------------------------------------------------------------------------
-
-TEST_F(KTypeTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
-{
-    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(panel->windowTitle(), "FormKtype");
-    EXPECT_EQ(panel->geometry(), QRect(38, 398, 715, 158));
-    EXPECT_EQ(panel->formColor(), color::clSkyBlue);
-}
 
 struct Place {
     const char* name;

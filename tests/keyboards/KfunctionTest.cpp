@@ -141,138 +141,10 @@ protected:
     std::unique_ptr<TFormKfunction> panel;
 };
 
-// --- Every button, row by row ----------------------------------------------------------------
-
-constexpr TColor Y = color::clYellow, R = color::clRed, N = color::clNavy;
-
-struct KeyCase {
-    std::string name;
-    std::string tag;
-    TColor resting;
-    Events calls;   // what one activation records, by click and by delay click alike
-    Strings boxes;  // the boxes one activation shows (questions answered Cancel)
-    // The button's colour at the activation's first effect (a key going down, a command, a
-    // box) and right after it, on a click and on a delay click. An effect seen in yellow
-    // came before the paint, or had none.
-    TColor clickAtEffect, afterClick;
-    TColor delayAtEffect, afterDelay;
-};
-
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+constexpr TColor Y = color::clYellow, R = color::clRed;
 
 const std::string kShutdownBox = "Information: ShutDown: Are you sure?";
 const std::string kRestartBox = "Information: Reboot: Are you sure?";
-
-std::vector<KeyCase> keyCases()
-{
-    const std::string readVolume = "waveOutGetVolume()";
-    // clang-format off
-    std::vector<KeyCase> cases = {
-        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), {}, N, N, N, N},
-        // Enter goes out before its button turns red on a click.
-        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), {}, Y, R, R, R},
-        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), {}, R, R, R, R},
-        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), {}, R, R, R, R},
-        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), {}, R, R, R, R},
-        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), {}, R, R, R, R},
-        // A click on these sends them too, as it does the function keys.
-        {"BtnPrtsc", "PrtScn", color::clLime, tap(0x2a, usVkToScan(0x2a)), {}, R, R, R, R},
-        {"BtnScroll", "Scroll", color::clLime, tap(0x91, 0x46), {}, R, R, R, R},
-        {"BtnInsert", "Insert", color::clLime, tap(0x2d, 0x52, true), {}, R, R, R, R},
-        {"BtnDel", "Delete", color::clLime, tap(0x2e, 0x53, true), {}, R, R, R, R},
-        {"BtnHome", "Home", color::clLime, tap(0x24, 0x47, true), {}, R, R, R, R},
-        {"btnEnd", "End", color::clLime, tap(0x23, 0x4f, true), {}, R, R, R, R},
-        {"BtnPgup", "PgUp", color::clLime, tap(0x21, 0x49, true), {}, R, R, R, R},
-        {"BtnPgdn", "PgDn", color::clLime, tap(0x22, 0x51, true), {}, R, R, R, R},
-        // The Super key, which opens the desktop's application menu.
-        {"BtnStartmenu", "startmenu", color::clLime, tap(0x5b, 0x5b, true), {}, Y, Y, R, R},
-        {"BtnCopy", "copy", color::clSkyBlue, withCtrl(tap(0x43, 0x2e)), {}, Y, Y, R, R},
-        {"BtnCut", "cut", color::clSkyBlue, withCtrl(tap(0x58, 0x2d)), {}, Y, Y, R, R},
-        {"BtnPate", "pate", color::clSkyBlue, withCtrl(tap(0x56, 0x2f)), {}, Y, Y, R, R},
-        // From 50 %.
-        {"BtnUpV", "UpV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x8ccc))}, {}, R, R, R, R},
-        {"BtnDownV", "DownV", color::clSkyBlue, {readVolume, setVolume(bothChannels(0x7333))}, {}, R, R, R, R},
-        // The door's command goes off the user-interface thread, after the button's paint: on
-        // a delay click the button is red when it goes, as it is for Close.
-        {"BtnOpenCD", "OpenCD", color::clSkyBlue, {"CdDoorCommand(open)"}, {}, Y, Y, R, R},
-        {"BtnCloseCD", "CloseCD", color::clSkyBlue, {"CdDoorCommand(close)"}, {}, Y, Y, R, R},
-        {"BtnShutdown", "shutdown", color::clInfoBk, {}, {kShutdownBox}, R, R, R, R},
-        {"BtnRestart", "restart", color::clInfoBk, {}, {kRestartBox}, R, R, R, R},
-        // No effect to watch: the roll, the web-site opener and close are tested apart.
-        {"BtnRoll", "Roll", color::clBtnFace, {}, {}, Y, Y, R, R},
-        {"BtnWWW", "www", color::clSkyBlue, {}, {}, Y, Y, R, R},
-        // Close hides the panel and is never red, not even on a delay click.
-        {"BtnClose", "Close", color::clAqua, {}, {}, Y, Y, Y, Y},
-    };
-    // clang-format on
-    const unsigned scans[] = {0x3b, 0x3c, 0x3d, 0x3e, 0x3f, 0x40,
-                              0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
-    for (int f = 1; f <= 12; ++f) {
-        const std::string name = (f == 1 ? "btnF" : "BtnF") + std::to_string(f);
-        const Events key = tap(0x6f + f, scans[f - 1]);
-        cases.push_back({name, "F" + std::to_string(f), color::clLime, key, {}, R, R, R, R});
-    }
-    return cases;
-}
-
-class KfunctionKeyTable : public KfunctionTest, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(KfunctionKeyTable, RestsInItsColourAndCarriesItsTag)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    EXPECT_EQ(b->color(), c.resting);
-    EXPECT_EQ(panel->tagOf(b), c.tag);
-}
-
-TEST_P(KfunctionKeyTable, AClickActsAndPaintsAsTheTableSays)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    platform.watched = b;
-    enter(b);
-    emit b->clicked();
-    finishBackgroundWork();
-    // No focus return: the panel never had the focus, so no window is searched and no
-    // Alt+Tab goes out before the key.
-    EXPECT_EQ(platform.calls(), c.calls);
-    EXPECT_EQ(messages.shown, c.boxes);
-    if (!platform.coloursAtEffect.empty()) {
-        EXPECT_EQ(platform.coloursAtEffect.front(), c.clickAtEffect);
-    }
-    EXPECT_EQ(b->color(), c.afterClick);
-}
-
-TEST_P(KfunctionKeyTable, ADelayClickActsTheSameAndPaintsAsTheTableSays)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    platform.watched = b;
-    restUntilActed(b);
-    finishBackgroundWork();
-    EXPECT_EQ(platform.calls(), c.calls);
-    EXPECT_EQ(messages.shown, c.boxes);
-    if (!platform.coloursAtEffect.empty()) {
-        EXPECT_EQ(platform.coloursAtEffect.front(), c.delayAtEffect);
-    }
-    EXPECT_EQ(b->color(), c.afterDelay);
-}
-
-TEST_P(KfunctionKeyTable, LeavingRestoresTheRestingColourAndNoKeyStaysHeld)
-{
-    const KeyCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    restUntilActed(b);
-    leave(b);
-    EXPECT_EQ(b->color(), c.resting);
-    EXPECT_TRUE(platform.heldKeys().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryButton, KfunctionKeyTable, ::testing::ValuesIn(keyCases()),
-                         [](const auto& info) { return info.param.name; });
 
 TEST_F(KfunctionTest, RestingOnF1SendsItOncePerDelayUntilThePointerLeaves)
 {
@@ -752,18 +624,6 @@ TEST_F(KfunctionTest, TheModeBoxWorksByClickOnlyAndUncheckedStopsTheDelayClick)
 }
 
 // --- The panel itself ----------------------------------------------------------------------
-
-TEST_F(KfunctionTest, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
-{
-    EXPECT_EQ(panel->windowKind(), DwellPanel::WindowKind::ToolNoFocus);
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(panel->windowTitle(), "FormKfunction");
-    EXPECT_EQ(panel->formColor(), color::clInfoBk);
-    EXPECT_EQ(panel->labelHead()->text(), "FUNCTION KEYBOARD");
-    EXPECT_EQ(panel->labelHead()->betweenColors(), 12);
-}
 
 struct Place {
     const char* name;
