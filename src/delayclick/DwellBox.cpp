@@ -135,7 +135,7 @@ bool DwellMessageSink::present(Box kind, const std::string& caption, const std::
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+        box.setHome(area.center() - QPoint(box.width() / 2, box.height() / 2));
     }
     bool ok = false;
     QEventLoop loop;
