@@ -160,6 +160,7 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
         const QPoint origin = w->mapToGlobal(QPoint(0, 0));
         for (const QRect& r : controlRects(w))
             other.controls.push_back(r.translated(origin));
+        other.frame = w->frameGeometry();
         const Role role = roleOf(w);
         other.keepUncovered = role == Role::Launcher;
         if (role == Role::Keyboard && !seen.keyboard)
@@ -181,6 +182,7 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
             if (!r.isEmpty())
                 other.controls.push_back(r);
         }
+        other.frame = toLogical(s.frame, ratio);
         other.keepUncovered = s.notice.flags & PanelNotice::KeepUncovered;
         if ((s.notice.flags & PanelNotice::Keyboard) && !otherKeyboard)
             otherKeyboard = toLogical(s.frame, ratio);
@@ -194,16 +196,8 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
 QRect PanelPlacement::homeOf(QWidget* window, QSize frameSize, const Seen& seen) const
 {
     const QRect screen = screenUnderPointer(window);
-    if (roleOf(window) == Role::BesideKeyboard && seen.keyboard) {
-        // Above the keyboard, which usually lies along the bottom of the screen; below it
-        // when there is no room above.
-        const QRect& keyboard = *seen.keyboard;
-        const int x = keyboard.center().x() - frameSize.width() / 2;
-        int y = keyboard.top() - frameSize.height();
-        if (y < screen.top())
-            y = keyboard.bottom() + 1;
-        return {QPoint(x, y), frameSize};
-    }
+    if (roleOf(window) == Role::BesideKeyboard && seen.keyboard)
+        return placement::besideKeyboard(*seen.keyboard, frameSize, screen);
     if (const auto* panel = qobject_cast<const ChromePanel*>(window))
         return {panel->home(), frameSize};
     // Where Qt puts a dialog: over the middle of the window it belongs to.
@@ -234,7 +228,7 @@ QMargins PanelPlacement::marginsOf(const QWidget* window, bool& guessed)
     return {border, title + border, border, border};
 }
 
-void PanelPlacement::place(QWidget* window)
+void PanelPlacement::place(QWidget* window, bool beneath)
 {
     if (const auto* panel = qobject_cast<const ChromePanel*>(window); panel && panel->dragged())
         return;
@@ -242,17 +236,27 @@ void PanelPlacement::place(QWidget* window)
     const QMargins margins = marginsOf(window, guessed);
     const QSize frameSize = window->size().grownBy(margins);
     const Seen seen = look(window);
-    const placement::Request request{homeOf(window, frameSize, seen), screenUnderPointer(window),
-                                     seen.others};
+    placement::Request request{homeOf(window, frameSize, seen), screenUnderPointer(window),
+                               seen.others, std::nullopt};
+    // A window shown is raised above the others, unless it is not kept on top; one placed
+    // again keeps its place in the stack.
+    if (beneath || !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+        QRect bounds;
+        for (const QRect& r : controlRects(window))
+            bounds |= r;
+        if (!bounds.isEmpty())
+            request.controlsBeneath = bounds.translated(margins.left(), margins.top());
+    }
     const placement::Outcome outcome = placement::place(request);
     if (outcome.covered > 0)
         std::fprintf(stderr,
                      "%s: no place on the screen leaves every control of the other windows free "
                      "for \"%s\": it covers %d of them there\n",
                      m_program.c_str(), qPrintable(window->windowTitle()), outcome.covered);
-    // Qt moves a window by the corner of the frame it knows of, which may be none yet.
     const QPoint client = outcome.topLeft + QPoint(margins.left(), margins.top());
-    window->move(client - (window->geometry().topLeft() - window->pos()));
+    // Placed by its inside: what Qt knows of the frame before the window is on the screen
+    // is not what it uses to move it.
+    window->setGeometry(QRect(client, window->size()));
     if (guessed) {
         std::erase_if(m_guessed, [&](const auto& entry) { return !entry.first || entry.first == window; });
         m_guessed.emplace_back(window, margins);
@@ -308,7 +312,7 @@ bool PanelPlacement::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     if (type == ChromePanel::placeEventType()) {
-        place(window);
+        place(window, true);
         publishSoon(window);
         return true;
     }

@@ -42,8 +42,9 @@ public:
     PanelPlacement(std::unique_ptr<PanelWindows> windows, std::string program);
     ~PanelPlacement() override;
 
-    // Places one of this program's windows now, from its home.
-    void place(QWidget* window);
+    // Places one of this program's windows now, from its home. beneath: the window stays
+    // below the others where it is (placed again while it shows).
+    void place(QWidget* window, bool beneath = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
