@@ -157,7 +157,9 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
             || blocks(window, w))
             continue;
         placement::Other other;
-        const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+        // Where the program put it: the platform window's own idea of its place can lag
+        // behind (it was seen at 0, 0 under openbox while the window lay elsewhere).
+        const QPoint origin = w->geometry().topLeft();
         for (const QRect& r : controlRects(w))
             other.controls.push_back(r.translated(origin));
         other.frame = w->frameGeometry();
@@ -256,7 +258,13 @@ void PanelPlacement::place(QWidget* window, bool beneath)
     const QPoint client = outcome.topLeft + QPoint(margins.left(), margins.top());
     // Placed by its inside: what Qt knows of the frame before the window is on the screen
     // is not what it uses to move it.
-    window->setGeometry(QRect(client, window->size()));
+    const QRect inside(client, window->size());
+    window->setGeometry(inside);
+    // The platform window may think itself elsewhere than the widget (it was seen at 0, 0
+    // under openbox while the panel lay at its place), and a resize, as a roll makes, then
+    // moves the panel there: it is told the place too.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        handle->setGeometry(inside);
     if (guessed) {
         std::erase_if(m_guessed, [&](const auto& entry) { return !entry.first || entry.first == window; });
         m_guessed.emplace_back(window, margins);

@@ -289,7 +289,7 @@ protected:
             placement::Other other;
             other.frame = w->frameGeometry();
             for (const QRect& r : controlRects(w))
-                other.controls.push_back(r.translated(w->mapToGlobal(QPoint(0, 0))));
+                other.controls.push_back(r.translated(w->geometry().topLeft()));
             other.keepUncovered = w == panels->Main.get();
             out.push_back(other);
         }
