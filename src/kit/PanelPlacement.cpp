@@ -178,9 +178,8 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
         placement::Other other;
         const QRect client = toLogical(s.client, ratio);
         for (const PixelRect& c : s.notice.controls) {
-            const QRect r = toLogical({s.client.x + c.x, s.client.y + c.y, c.width, c.height},
-                                      ratio)
-                            & client;
+            const QRect r =
+                toLogical({s.client.x + c.x, s.client.y + c.y, c.width, c.height}, ratio) & client;
             if (!r.isEmpty())
                 other.controls.push_back(r);
         }
@@ -266,7 +265,8 @@ void PanelPlacement::place(QWidget* window, bool beneath)
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
         handle->setGeometry(inside);
     if (guessed) {
-        std::erase_if(m_guessed, [&](const auto& entry) { return !entry.first || entry.first == window; });
+        std::erase_if(m_guessed,
+                      [&](const auto& entry) { return !entry.first || entry.first == window; });
         m_guessed.emplace_back(window, margins);
     }
 }

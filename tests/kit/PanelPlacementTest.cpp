@@ -65,11 +65,12 @@ protected:
     }
 
     // A panel of the kit at home, 200 x 100, with two buttons; not shown yet.
-    ChromePanel* panel(QPoint home, ChromePanel::PlacementRole role = ChromePanel::PlacementRole::Panel)
+    ChromePanel* panel(QPoint home,
+                       ChromePanel::PlacementRole role = ChromePanel::PlacementRole::Panel)
     {
-        auto p = std::make_unique<ChromePanel>(context(), QStringLiteral("Panel"), QSize(200, 100),
-                                               color::clSkyBlue,
-                                               ChromePanel::WindowKind::ToolNoFocus);
+        auto p =
+            std::make_unique<ChromePanel>(context(), QStringLiteral("Panel"), QSize(200, 100),
+                                          color::clSkyBlue, ChromePanel::WindowKind::ToolNoFocus);
         p->addButton("BtnA", {10, 10, 60, 30}, QStringLiteral("A"), color::clLime);
         p->addButton("BtnB", {120, 60, 60, 30}, QStringLiteral("B"), color::clLime);
         p->setPlacementRole(role);
@@ -95,8 +96,8 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 50), from, Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(p, &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(110, 60), from + QPoint(10, 10),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(110, 60), from + QPoint(10, 10), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(p, &move);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(110, 60), from + QPoint(10, 10),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -154,10 +155,9 @@ TEST_F(PanelPlacementTest, ShownItTellsTheServerItsControlsAndWhatItIs)
     const auto& [window, notice] = server->published.back();
     EXPECT_EQ(window, WindowId(launcher->winId()));
     EXPECT_EQ(notice.flags, PanelNotice::KeepUncovered);
-    const std::vector<PixelRect> expected{device({10, 10, 60, 30}, ratio),
-                                          device({120, 60, 60, 30}, ratio),
-                                          device({80, 10, 20, 17}, ratio),
-                                          device({10, 60, 80, 22}, ratio)};
+    const std::vector<PixelRect> expected{
+        device({10, 10, 60, 30}, ratio), device({120, 60, 60, 30}, ratio),
+        device({80, 10, 20, 17}, ratio), device({10, 60, 80, 22}, ratio)};
     EXPECT_EQ(notice.controls, expected) << "the buttons, the marked time box and the field";
 
     ChromePanel* keyboard = panel({400, 400}, ChromePanel::PlacementRole::Keyboard);

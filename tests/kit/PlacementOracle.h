@@ -16,8 +16,8 @@
 namespace dwell::test {
 
 struct OracleAnswer {
-    int kept = 0;        // controls to stay uncovered that the best position covers
-    int covered = 0;     // all it covers (and, beneath, the windows over its controls)
+    int kept = 0;           // controls to stay uncovered that the best position covers
+    int covered = 0;        // all it covers (and, beneath, the windows over its controls)
     int64_t distance2 = 0;  // its squared distance from home
 };
 
@@ -71,9 +71,8 @@ inline OracleAnswer bestOnScreen(const placement::Request& request)
     for (int y = 0; y < ny; ++y)
         for (int x = 0; x < nx; ++x) {
             const int64_t dx = x + x0 - request.home.x(), dy = y + y0 - request.home.y();
-            const std::tuple<int, int, int64_t> key{kept[size_t(y) * (nx + 1) + x],
-                                                    all[size_t(y) * (nx + 1) + x],
-                                                    dx * dx + dy * dy};
+            const std::tuple<int, int, int64_t> key{
+                kept[size_t(y) * (nx + 1) + x], all[size_t(y) * (nx + 1) + x], dx * dx + dy * dy};
             if (key < best)
                 best = key;
         }

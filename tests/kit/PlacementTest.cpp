@@ -119,8 +119,8 @@ TEST(PlacementRule, AgreesWithACountOfEveryPositionOnRandomScreens)
         SCOPED_TRACE("round " + std::to_string(round));
         Request request;
         request.screen = QRect(0, 0, between(200, 400), between(150, 300));
-        request.home = QRect(between(-20, 300), between(-20, 250), between(20, 180),
-                             between(20, 140));
+        request.home =
+            QRect(between(-20, 300), between(-20, 250), between(20, 180), between(20, 140));
         const int windows = between(1, 4);
         for (int i = 0; i < windows; ++i) {
             std::vector<QRect> rects;
@@ -131,9 +131,9 @@ TEST(PlacementRule, AgreesWithACountOfEveryPositionOnRandomScreens)
             request.others.push_back(controls(rects, between(0, 4) == 0));
         }
         if (between(0, 3) == 0)
-            request.controlsBeneath = QRect(between(0, 10), between(0, 10),
-                                            between(1, request.home.width() - 10),
-                                            between(1, request.home.height() - 10));
+            request.controlsBeneath =
+                QRect(between(0, 10), between(0, 10), between(1, request.home.width() - 10),
+                      between(1, request.home.height() - 10));
 
         const placement::Outcome outcome = placement::place(request);
         const QRect placed(outcome.topLeft, request.home.size());
@@ -146,8 +146,8 @@ TEST(PlacementRule, AgreesWithACountOfEveryPositionOnRandomScreens)
         EXPECT_EQ(outcome.covered, best.covered);
         EXPECT_EQ(placement::conflicts(request, placed), best.covered);
         EXPECT_EQ(distance2(outcome.topLeft, request.home.topLeft()), best.distance2)
-                << "a place as good and nearer than " << outcome.topLeft.x() << ","
-                << outcome.topLeft.y();
+            << "a place as good and nearer than " << outcome.topLeft.x() << ","
+            << outcome.topLeft.y();
         if (request.home.width() <= request.screen.width()
             && request.home.height() <= request.screen.height())
             EXPECT_TRUE(request.screen.contains(placed));

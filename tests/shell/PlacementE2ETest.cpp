@@ -25,9 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 using openapp::Place;
 
-const char* const kLauncherButtons[] = {"BtnRoll",     "BtnKFull",    "BtnKType", "BtnKFunction",
-                                        "BtnKNumpad",  "BtnKOpenApp", "BtnKopenWeb",
-                                        "BtnMouse",    "BtnAbout",    "BtnExit"};
+const char* const kLauncherButtons[] = {"BtnRoll",    "BtnKFull",    "BtnKType",    "BtnKFunction",
+                                        "BtnKNumpad", "BtnKOpenApp", "BtnKopenWeb", "BtnMouse",
+                                        "BtnAbout",   "BtnExit"};
 
 // A control of a panel, on the screen.
 struct Spot {
@@ -107,7 +107,8 @@ protected:
     {
         std::vector<std::pair<std::string, Rect>> controls;
         for (const kmouse::Button& b : kmouse::kButtons)
-            controls.emplace_back(b.name, Rect{b.place.x, b.place.y, b.place.width, b.place.height});
+            controls.emplace_back(b.name,
+                                  Rect{b.place.x, b.place.y, b.place.width, b.place.height});
         const kmouse::Place& s = kmouse::kStatus;
         controls.emplace_back("PanelStatus", Rect{s.x, s.y, s.width, s.height});
         return spotsOf(mouse, "clickdeck's", controls);
@@ -205,9 +206,8 @@ TEST_F(PlacementE2E, TheSetupAndTheTypingKeyboardShowWhicheverCameFirst)
     start();
     const unsigned long typing = restToOpen("Main", "BtnKType", "FormKtype");
     restToOpen("Main", "BtnKOpenApp", openapp::kTitle);
-    const unsigned long setup = restToOpen(openapp::kTitle,
-                                           openapp::customSetPlace(openapp::kCustomSlots[0]),
-                                           openapp::setup::kTitle);
+    const unsigned long setup = restToOpen(
+        openapp::kTitle, openapp::customSetPlace(openapp::kCustomSlots[0]), openapp::setup::kTitle);
     expectShowing(setup, setupSpots(setup));
     expectShowing(typing, spotsOf(typing, "the typing keyboard's", controlsOf("FormKtype")));
     expectShowing(launcher, launcherSpots());
@@ -217,9 +217,8 @@ TEST_F(PlacementE2E, TheTypingKeyboardOpenedAfterTheSetupGoesBesideIt)
 {
     start();
     restToOpen("Main", "BtnKOpenApp", openapp::kTitle);
-    const unsigned long setup = restToOpen(openapp::kTitle,
-                                           openapp::customSetPlace(openapp::kCustomSlots[0]),
-                                           openapp::setup::kTitle);
+    const unsigned long setup = restToOpen(
+        openapp::kTitle, openapp::customSetPlace(openapp::kCustomSlots[0]), openapp::setup::kTitle);
     expectShowing(setup, setupSpots(setup));
     const unsigned long typing = restToOpen("Main", "BtnKType", "FormKtype");
     expectShowing(setup, setupSpots(setup));
@@ -276,8 +275,8 @@ for app in pyatspi.Registry.getDesktop(0):
         std::vector<Spot> spots;
         XSession::waitUntil("the chooser's buttons on the accessibility bus", [&] {
             spots.clear();
-            std::istringstream lines(session.run({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus,
-                                                  kPython, script, openapp::kChooserTitle}));
+            std::istringstream lines(session.run({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus, kPython,
+                                                  script, openapp::kChooserTitle}));
             for (std::string line; std::getline(lines, line);) {
                 const auto a = line.find('|'), b = line.rfind('|');
                 if (a == std::string::npos || a == b)

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,43 +48,44 @@ namespace {
 
 // What a user opens, rolls or drags, one step of a row.
 enum class Step {
-    Full,      // the launcher's Normal
-    Typing,    // Type Only
-    Function,
-    Numpad,
-    Clickdeck,        // the mouse panel, started beside
-    Apps,             // Open Application
-    Setup,            // the application launcher's first "..." of a slot
-    Chooser,          // the file chooser of the Other line
-    SetupChooser,     // the file chooser of the setup's first "..."
-    Box,              // a question
-    WebOpener,        // Open Web
-    RollFull,         // the full keyboard's roll
-    RollLauncher,     // the launcher's title
+    Full,                    // the launcher's Normal
+    Typing,                  // Type Only
+    Function,                // Function
+    Numpad,                  // Numpad
+    Clickdeck,               // the mouse panel
+    Apps,                    // Open Application
+    Setup,                   // the application launcher's first "..." of a slot
+    Chooser,                 // the file chooser of the Other line
+    SetupChooser,            // the file chooser of the setup's first "..."
+    Box,                     // a question
+    WebOpener,               // Open Web
+    RollFull,                // the full keyboard's roll
+    RollLauncher,            // the launcher's title
     DragTypingOverLauncher,  // the typing keyboard dragged over the launcher's buttons
     ShowTypingAgain,         // hidden and shown again by the launcher
 };
+constexpr const char* kStepNames[] = {
+    "Full",
+    "Typing",
+    "Function",
+    "Numpad",
+    "Clickdeck",
+    "Apps",
+    "Setup",
+    "Chooser",
+    "SetupChooser",
+    "Box",
+    "WebOpener",
+    "RollFull",
+    "RollLauncher",
+    "DragTypingOverLauncher",
+    "ShowTypingAgain",
+};
+static_assert(std::size(kStepNames) == size_t(Step::ShowTypingAgain) + 1, "a name for each step");
 
 const char* nameOf(Step step)
 {
-    switch (step) {
-    case Step::Full: return "Full";
-    case Step::Typing: return "Typing";
-    case Step::Function: return "Function";
-    case Step::Numpad: return "Numpad";
-    case Step::Clickdeck: return "Clickdeck";
-    case Step::Apps: return "Apps";
-    case Step::Setup: return "Setup";
-    case Step::Chooser: return "Chooser";
-    case Step::SetupChooser: return "SetupChooser";
-    case Step::Box: return "Box";
-    case Step::WebOpener: return "WebOpener";
-    case Step::RollFull: return "RollFull";
-    case Step::RollLauncher: return "RollLauncher";
-    case Step::DragTypingOverLauncher: return "DragTypingOverLauncher";
-    case Step::ShowTypingAgain: return "ShowTypingAgain";
-    }
-    return "?";
+    return kStepNames[size_t(step)];
 }
 
 struct Row {
@@ -173,10 +175,14 @@ protected:
             return Shown{panel, homeOf(panel)};
         };
         switch (step) {
-        case Step::Full: return keyboard("BtnKFull", panels->KFull.get());
-        case Step::Typing: return keyboard("BtnKType", panels->KType.get());
-        case Step::Function: return keyboard("BtnKFunction", panels->Kfunction.get());
-        case Step::Numpad: return keyboard("BtnKNumpad", panels->KNumPad.get());
+        case Step::Full:
+            return keyboard("BtnKFull", panels->KFull.get());
+        case Step::Typing:
+            return keyboard("BtnKType", panels->KType.get());
+        case Step::Function:
+            return keyboard("BtnKFunction", panels->Kfunction.get());
+        case Step::Numpad:
+            return keyboard("BtnKNumpad", panels->KNumPad.get());
         case Step::Apps:
             click(main->button("BtnKOpenApp"));
             return {openApp(), homeOf(openApp())};
@@ -195,8 +201,8 @@ protected:
         }
         case Step::Chooser:
         case Step::SetupChooser: {
-            QWidget* parent = step == Step::Chooser ? static_cast<QWidget*>(openApp())
-                                                    : openApp()->setup();
+            QWidget* parent =
+                step == Step::Chooser ? static_cast<QWidget*>(openApp()) : openApp()->setup();
             chooser = makeProgramChooser(parent);
             chooser->show();
             const QSize size = chooser->frameGeometry().size();
@@ -208,10 +214,9 @@ protected:
             return {chooser.get(), besideKeyboardOr(chooser.get(), centred), blocked};
         }
         case Step::Box:
-            box = std::make_unique<DwellBox>(PanelContext{platform, messages, *settings},
-                                             MessageSink::Box::Question,
-                                             QStringLiteral("Shut down"),
-                                             QStringLiteral("ShutDown: Are you sure?"));
+            box = std::make_unique<DwellBox>(
+                PanelContext{platform, messages, *settings}, MessageSink::Box::Question,
+                QStringLiteral("Shut down"), QStringLiteral("ShutDown: Are you sure?"));
             box->setHome(DwellBox::firstPlace(box->size()));
             box->show();
             return {box.get(), homeOf(box.get())};

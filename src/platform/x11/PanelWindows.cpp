@@ -63,8 +63,7 @@ public:
             int x = 0, y = 0;
             Window child;
             if (!XGetWindowAttributes(m_display, Window(w.window), &client)
-                || !XTranslateCoordinates(m_display, Window(w.window), root, 0, 0, &x, &y,
-                                          &child))
+                || !XTranslateCoordinates(m_display, Window(w.window), root, 0, 0, &x, &y, &child))
                 continue;
             w.client = {x, y, client.width, client.height};
             w.title = xprop::windowTitle(m_display, Window(w.window));
