@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -36,9 +37,14 @@ public:
         std::vector<long> items{kFormat, long(notice.flags), long(notice.controls.size())};
         for (const PixelRect& c : notice.controls)
             items.insert(items.end(), {c.x, c.y, c.width, c.height});
-        XErrorTrap trap(m_display);  // its end waits for the server's answer
+        XErrorTrap trap(m_display);
         XChangeProperty(m_display, Window(window), m_notice, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
+        if (trap.failed())
+            std::fprintf(stderr,
+                         "cannot tell the X server where the controls of window 0x%lx are: the "
+                         "other program may cover them\n",
+                         static_cast<unsigned long>(window));
     }
 
     std::vector<SuiteWindow> list() override
