@@ -4,6 +4,7 @@
 #include "clickdeck/MouseControls.h"
 #include "kit/FadingLabel.h"
 #include "kit/ImageForm.h"
+#include "kit/PanelPlacement.h"
 #include "kit/QtColors.h"
 #include "platform/Platform.h"
 
@@ -36,7 +37,7 @@ TFormMouse::TFormMouse(const PanelContext& context, QWidget* parent)
                   color::clInfoBk, WindowKind::AppNoFocus, parent),
       m_timers(context.settings)
 {
-    move(kmouse::kFirstX, kmouse::kFirstY);
+    setHome({kmouse::kFirstX, kmouse::kFirstY});
 
     buildPicture();
     buildControls();
@@ -134,6 +135,8 @@ void TFormMouse::buildControls()
     m_status = new StatusPanel(this);
     m_status->setObjectName(QStringLiteral("PanelStatus"));
     m_status->setGeometry(rectOf(kmouse::kStatus));
+    // What the panel is about to click is read there: no other panel may hide it.
+    markAsControl(m_status);
 }
 
 void TFormMouse::wireTimers()

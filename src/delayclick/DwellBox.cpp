@@ -80,6 +80,17 @@ DwellBox::DwellBox(const PanelContext& context, MessageSink::Box kind, const QSt
     actOncePerRest({"ok", "cancel"});
 }
 
+QPoint DwellBox::firstPlace(QSize boxSize)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return area.center() - QPoint(boxSize.width() / 2, boxSize.height() / 2);
+}
+
 QRect DwellBox::buttonRect(bool ok, bool question, QSize boxSize)
 {
     // Bottom right, OK left of Cancel.
@@ -134,14 +145,7 @@ bool DwellMessageSink::present(Box kind, const std::string& caption, const std::
                  QString::fromStdString(text));
     // Not modal to Qt: a modal window is given the focus by window managers. The panels
     // themselves refuse to act while a box is open (DwellPanel).
-    // In the middle of the screen the pointer is on.
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
+    box.setHome(DwellBox::firstPlace(box.size()));
     bool ok = false;
     QEventLoop loop;
     box.onAnswer = [&](bool answer) {

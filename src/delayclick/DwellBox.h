@@ -30,6 +30,8 @@ public:
     // The button that Enter presses: Cancel for a question, OK otherwise.
     ShapeButton* defaultButton() const { return m_cancel ? m_cancel : m_ok; }
 
+    // Where a box of this size first goes: the middle of the screen the pointer is on.
+    static QPoint firstPlace(QSize boxSize);
     // Where the OK or the Cancel button lies in a box of this size (client coordinates).
     static QRect buttonRect(bool ok, bool question, QSize boxSize);
 

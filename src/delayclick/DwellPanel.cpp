@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 
+#include <QCursor>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -188,12 +189,16 @@ void DwellPanel::leave(QObject* control)
         Binding* b = bindingOf(control);
         if (!b)
             return;
-        if (m_hovered == control)
+        const bool wasHovered = m_hovered == control;
+        if (wasHovered)
             m_hovered = nullptr;
         // A box that opens over the control takes the pointer away from it: only a leave
-        // after the box has closed is the user's.
+        // after the box has closed is the user's, or one that took the pointer off the
+        // control while the box was open (to answer a box shown elsewhere).
         if (!messages().boxOpen())
             m_waitForLeave = false;
+        else if (wasHovered && pointerOutside(control))
+            m_leftWhileBoxOpen = true;
         if (b->button && b->hover != Hover::KeepColor)
             b->button->setColor(b->resting);
         if (b->button)
@@ -225,11 +230,18 @@ void DwellPanel::TimerClickTimer()
     });
 }
 
+bool DwellPanel::pointerOutside(const QObject* control)
+{
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    return widget && !widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
+}
+
 void DwellPanel::activate()
 {
     if (!restsAct())
         return;
     QObject* const acting = m_hovered;
+    m_leftWhileBoxOpen = false;
     const unsigned boxesBefore = messages().boxesOpened();
     bool once = false;
     // One comparison per tag in bind order, each against the hover tag as it is now: an
@@ -246,8 +258,10 @@ void DwellPanel::activate()
         once = once || m_oncePerRest.count(binding.tag) != 0;
         guarded([&] { run(binding, binding.onDelay, binding.feedback.onDelay); });
     }
-    if (once || messages().boxesOpened() != boxesBefore) {
-        m_waitForLeave = true;
+    const bool boxOpened = messages().boxesOpened() != boxesBefore;
+    if (once || boxOpened) {
+        // The pointer taken to a box and away from the control has left it already.
+        m_waitForLeave = !(boxOpened && m_leftWhileBoxOpen);
         m_actedOn = acting;
     }
 }

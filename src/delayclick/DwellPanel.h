@@ -130,6 +130,8 @@ private:
     // Whether a rest may act on this panel now: no box of the program is open (unless this
     // is the box) and the control that acted last has been left since.
     bool restsAct() const;
+    // Whether the pointer is off the control now (a box shown over it leaves it there).
+    static bool pointerOutside(const QObject* control);
     // Shows on the hovered button how far its countdown has gone (nothing while no rest
     // can act there).
     void showProgress();
@@ -144,6 +146,8 @@ private:
     bool m_waitForLeave = false;
     // The control whose delay action set it (compared, never used).
     const QObject* m_actedOn = nullptr;
+    // The pointer left the acting control, for good, while the box its action opened was open.
+    bool m_leftWhileBoxOpen = false;
     std::vector<Binding> m_bindings;
     std::set<std::string> m_oncePerRest;
 };

@@ -130,7 +130,8 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
       m_keys(context.platform, context.messages),
       m_showWebOpener(std::move(showWebOpener))
 {
-    move(plan.firstPosition);
+    setPlacementRole(PlacementRole::Keyboard);
+    setHome(plan.firstPosition);
 
     if (plan.background) {
         // Beneath everything, the panel's raised frame included: only the form colour lies
@@ -300,11 +301,11 @@ void KeyboardPanel::rollToggle(ShapeButton& roll)
     if (roll.caption() == QLatin1String("RollDown")) {
         roll.setCaption(QStringLiteral("RollUp"));
         setClientSize(QSize(width, m_plan.rolledUpHeight));
-        move(0, screenHeight - m_plan.rolledUpTopFromBottom);
+        setHome({0, screenHeight - m_plan.rolledUpTopFromBottom});
     } else if (roll.caption() == QLatin1String("RollUp")) {
         setClientSize(QSize(width, m_plan.rolledDownHeight));
         roll.setCaption(QStringLiteral("RollDown"));
-        move(0, screenHeight - m_plan.rolledDownTopFromBottom);
+        setHome({0, screenHeight - m_plan.rolledDownTopFromBottom});
     }
 }
 

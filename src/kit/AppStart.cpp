@@ -5,10 +5,12 @@
 #include "kit/Accessibility.h"
 #include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
+#include "kit/PanelPlacement.h"
 #include "kit/SessionBus.h"
 #include "kit/UnguardedNotice.h"
 #include "platform/Platform.h"
 #include "platform/wayland/WaylandPlatform.h"
+#include "platform/x11/X11PanelWindows.h"
 #include "platform/x11/X11Platform.h"
 
 #include <QApplication>
@@ -88,6 +90,16 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
     QApplication::setQuitOnLastWindowClosed(false);
     sessionBus.settle(kSessionBusAtStart);
     installAccessibility();
+    // The panels are X windows (under XWayland in a Wayland session): the X server tells
+    // where the other program's panels are.
+    std::unique_ptr<PanelWindows> panelWindows;
+    if (const auto* x11 = m_app->nativeInterface<QNativeInterface::QX11Application>())
+        panelWindows = createX11PanelWindows(x11->display());
+    if (!panelWindows)
+        std::fprintf(stderr, "%s: no X display to learn the other program's panels from: the "
+                             "panels are placed by this program's own\n",
+                     program);
+    m_placement = std::make_unique<PanelPlacement>(std::move(panelWindows), program);
 
     if (installSignalHandlers()) {
         m_signalNotifier =

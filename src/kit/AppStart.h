@@ -11,6 +11,7 @@ class QSocketNotifier;
 namespace dwell {
 
 class MessageSink;
+class PanelPlacement;
 class Platform;
 class UnguardedNotice;
 
@@ -40,6 +41,8 @@ public:
 private:
     std::unique_ptr<Platform> m_platform;
     std::unique_ptr<QApplication> m_app;
+    // Places every panel, box and dialog the program shows (kit/PanelPlacement.h).
+    std::unique_ptr<PanelPlacement> m_placement;
     std::unique_ptr<MessageSink> m_messages;
     std::unique_ptr<UnguardedNotice> m_unguarded;  // goes before the boxes it shows in
     std::unique_ptr<QSocketNotifier> m_signalNotifier;

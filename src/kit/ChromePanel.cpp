@@ -4,6 +4,7 @@
 #include "kit/Bevel.h"
 #include "kit/QtColors.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -102,6 +103,35 @@ void ChromePanel::setBypassWindowManager(bool on)
     g_bypassWindowManager = on;
 }
 
+void ChromePanel::setHome(QPoint home)
+{
+    m_home = home;
+    m_dragged = false;
+    // A hidden panel is placed when it is shown.
+    if (!isVisible() || !placeAgain())
+        move(home);
+}
+
+bool ChromePanel::placeAgain()
+{
+    QEvent request(placeEventType());
+    return QCoreApplication::sendEvent(this, &request);
+}
+
+QEvent::Type ChromePanel::placeEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool ChromePanel::event(QEvent* event)
+{
+    // Reaching the panel, the request found no placement to answer it.
+    if (event->type() == placeEventType())
+        return false;
+    return QWidget::event(event);
+}
+
 void ChromePanel::setClientSize(QSize size)
 {
     setFixedSize(size);
@@ -152,6 +182,8 @@ void ChromePanel::mouseMoveEvent(QMouseEvent* event)
         return;
     if ((event->globalPosition().toPoint() - *m_pressPoint).manhattanLength() < kDragDistance)
         return;
+    // Where the user puts it, it stays.
+    m_dragged = true;
     if (windowFlags() & Qt::X11BypassWindowManagerHint) {
         // No window manager moves a panel that bypasses it: it follows the pointer itself.
         move(pos() + event->globalPosition().toPoint() - *m_pressPoint);

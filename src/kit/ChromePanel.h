@@ -8,6 +8,7 @@
 #include "kit/PanelContext.h"
 #include "kit/ShapeButton.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -31,6 +32,11 @@ public:
     // the focus (the mouse panel). Box: on top, no taskbar entry, not focused when it
     // appears, focused when clicked into (the message box).
     enum class WindowKind { ToolNoFocus, TakesFocus, Ordinary, AppNoFocus, ToolOrdinary, Box };
+    // What the placement (kit/PanelPlacement.h) makes of the panel. Launcher: its controls
+    // are never covered. Keyboard: the dialogs typed into with it go beside it.
+    // BesideKeyboard: such a dialog, placed beside the open keyboard (at its home when none
+    // is open).
+    enum class PlacementRole { Panel, Launcher, Keyboard, BesideKeyboard };
 
     ChromePanel(const PanelContext& context, const QString& title, QSize clientSize,
                 TColor formColor, WindowKind kind, QWidget* parent = nullptr);
@@ -59,12 +65,30 @@ public:
     // Sets the panel's client size (fixed: the window manager does not resize it).
     void setClientSize(QSize size);
 
+    PlacementRole placementRole() const { return m_placementRole; }
+    void setPlacementRole(PlacementRole role) { m_placementRole = role; }
+    // The place the panel names for itself now (its first position, where a roll puts it):
+    // the panel goes there, or, with a placement installed, where the placement rule says.
+    // A place set here undoes the user's drag.
+    void setHome(QPoint home);
+    QPoint home() const { return m_home; }
+    // Whether the user has dragged the panel since its home was last set: it then stays
+    // where it was put.
+    bool dragged() const { return m_dragged; }
+    // Asks the placement to place the shown panel again from its home, as a show does
+    // (after its size changed). False when no placement is installed: nothing moved.
+    bool placeAgain();
+    // The event that asks for the panel to be placed, answered by a placement installed in
+    // the application.
+    static QEvent::Type placeEventType();
+
     // For panels made from now on: the panels that never take the focus bypass the window
     // manager (override-redirect) and move themselves when dragged. Set at start where the
     // window manager would give them the focus (XWayland on wlroots compositors).
     static void setBypassWindowManager(bool on);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,6 +102,9 @@ private:
     TColor m_formColor;
     Bevel* m_bevel;
     std::optional<QPoint> m_pressPoint;
+    PlacementRole m_placementRole = PlacementRole::Panel;
+    QPoint m_home;
+    bool m_dragged = false;
 };
 
 // Whether taskbars list the window: tool and utility windows they leave out.

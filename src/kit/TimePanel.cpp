@@ -1,6 +1,7 @@
 #include "kit/TimePanel.h"
 
 #include "kit/Bevel.h"
+#include "kit/PanelPlacement.h"
 
 #include "kit/QtColors.h"
 
@@ -12,6 +13,8 @@ namespace dwell {
 TimePanel::TimePanel(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The delay or the level it shows belongs to the buttons beside it.
+    markAsControl(this);
 }
 
 void TimePanel::setValue(int value)

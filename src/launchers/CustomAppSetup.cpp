@@ -53,6 +53,7 @@ CustomAppSetup::CustomAppSetup(const PanelContext& context, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowModality(Qt::WindowModal);
+    setPlacementRole(PlacementRole::BesideKeyboard);
     setWindowTitle(QString::fromUtf8(setup::kTitle));
 
     std::array<ShapeButton*, 4> fileButtons{};

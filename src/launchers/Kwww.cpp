@@ -101,6 +101,13 @@ TFormWWW::TFormWWW(const PanelContext& context, QWidget* parent)
              [this, line] { go(line); }, kRedOnBoth);
         actOncePerRest({tag});
     }
+
+    // Its first show finds it in the middle of the screen; a drag puts it elsewhere.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        setHome({area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2});
+    }
 }
 
 void TFormWWW::FormShow()
@@ -108,13 +115,6 @@ void TFormWWW::FormShow()
     for (int i = 0; i < 4; ++i)
         m_edits[i]->setText(QString::fromStdString(settings().readString(ini::Www, kKeys[i], "")));
     DwellPanel::FormShow();
-    if (!m_placed) {
-        m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
     // The lines are typed into with the on-screen keyboards, which never take the focus:
     // the keys they send must land here.
     activateWindow();

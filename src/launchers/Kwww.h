@@ -33,7 +33,6 @@ private:
     void go(int line);
 
     std::array<QLineEdit*, 4> m_edits{};
-    bool m_placed = false;  // centred at the first show, then left where the user puts it
 };
 
 }  // namespace dwell

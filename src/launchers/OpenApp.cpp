@@ -53,7 +53,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
                  {kPanel.width, kPanel.height}, color::clActiveCaption, WindowKind::TakesFocus,
                  parent)
 {
-    move(kPanel.x, kPanel.y);
+    setHome({kPanel.x, kPanel.y});
 
     auto* bevelTop = new Bevel(this, Bevel::Lowered);
     bevelTop->setObjectName(QStringLiteral("BevelTop"));
@@ -203,7 +203,8 @@ void TFormOpenApp::openSetup()
     // Open until the setup hides; the panel's own delay clicks wait meanwhile, and the
     // control that opened it waits for the pointer to leave.
     m_setupOpen.emplace(messages());
-    m_setup->move(pos());
+    // Beside the open keyboard, which its fields are typed with; over this panel when none is.
+    m_setup->setHome(pos());
     showPanel(m_setup);
 }
 

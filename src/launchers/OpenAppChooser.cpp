@@ -20,22 +20,30 @@ QString& chooserFolder()
 
 }  // namespace
 
-std::optional<QString> chooseProgramFile(QWidget* parent)
+std::unique_ptr<QFileDialog> makeProgramChooser(QWidget* parent)
 {
-    QFileDialog dialog(parent, QString::fromUtf8(openapp::kChooserTitle), chooserFolder());
+    auto dialog = std::make_unique<QFileDialog>(parent, QString::fromUtf8(openapp::kChooserTitle),
+                                                chooserFolder());
     // Qt's own dialog: a desktop's native one may block every window of the program, the
     // on-screen keyboards included, and cannot be kept above the stay-on-top panels.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Linux programs carry no ".exe": every file is offered first. The Windows patterns
     // stay for programs that a binary-format handler such as Wine runs.
     const QStringList filters{QStringLiteral("All files (*)"), QStringLiteral("*.exe"),
                               QStringLiteral("*.com"), QStringLiteral("*.bat")};
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return dialog;
+}
+
+std::optional<QString> chooseProgramFile(QWidget* parent)
+{
+    const std::unique_ptr<QFileDialog> chooser = makeProgramChooser(parent);
+    QFileDialog& dialog = *chooser;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -13,9 +13,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 namespace dwell {
@@ -26,6 +28,8 @@ using FileChooser = std::function<std::optional<QString>(QWidget* parent)>;
 // The real chooser: a file-open dialog titled openapp::kChooserTitle, modal to parent's
 // window only, above the panels, with "All files" as its first filter.
 std::optional<QString> chooseProgramFile(QWidget* parent);
+// That dialog, not yet shown.
+std::unique_ptr<QFileDialog> makeProgramChooser(QWidget* parent);
 
 // path as one word of a command line: unchanged when no character of it is special to
 // the word splitting of a command line (blanks, quotes, backslashes), otherwise in single

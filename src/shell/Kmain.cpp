@@ -78,7 +78,8 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
       m_trayIcon(nullptr),
       m_lastActive(this)
 {
-    move(kPosition);
+    setPlacementRole(PlacementRole::Launcher);
+    setHome(kPosition);
     for (const LauncherButton& b : kButtons) {
         ShapeButton* button = addButton(b.name, b.geometry, captionText(b.caption), b.resting,
                                         b.shape, ShapeButton::Highlight);
@@ -213,6 +214,8 @@ void TFormKMain::rollToggle()
         setClientSize(kRolledUp);
         m_rolledUp = true;
     }
+    // Rolled down, it may now lie over another panel's controls.
+    placeAgain();
 }
 
 void TFormKMain::closePanel(QWidget* panel)
@@ -223,15 +226,14 @@ void TFormKMain::closePanel(QWidget* panel)
 
 void TFormKMain::switchKeyboard(QWidget* keyboard)
 {
-    // Shown and closed in the launcher's fixed order: the keyboards before the chosen one
-    // close first, then it shows, then the rest close.
+    // The other keyboards close first, in the launcher's fixed order, and then the chosen one
+    // shows: it is placed where it covers no control of the panels that stay open, and the
+    // keyboard it replaces is no longer one of them.
     for (QWidget* panel :
-         {m_targets.KFull, m_targets.KType, m_targets.KNumPad, m_targets.Kfunction}) {
-        if (panel == keyboard)
-            showPanel(panel);
-        else
+         {m_targets.KFull, m_targets.KType, m_targets.KNumPad, m_targets.Kfunction})
+        if (panel != keyboard)
             closePanel(panel);
-    }
+    showPanel(keyboard);
 }
 
 void TFormKMain::bringToFront(bool force)

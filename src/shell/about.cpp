@@ -23,7 +23,7 @@ TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
                   WindowKind::ToolOrdinary, parent),
       m_label(new FadingLabel(this))
 {
-    move(kPosition);
+    setHome(kPosition);
     auto* frame = new Bevel(this, Bevel::Lowered);
     frame->setObjectName(QStringLiteral("Bevel2"));
     frame->setGeometry(8, 8, 153, 201);

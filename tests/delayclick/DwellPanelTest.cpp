@@ -6,6 +6,7 @@
 #include "platform/RecordingPlatform.h"
 #include "settings/Settings.h"
 
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -294,6 +295,7 @@ TEST_F(QuestionTest, ALeaveWhileTheBoxIsOpenIsNotTheUsers)
 {
     // A box opening over the button takes the pointer away from it: that leave does not
     // count, so the button coming back into view under the pointer does not ask again.
+    QCursor::setPos(ask->mapToGlobal(ask->rect().center()));
     emit ask->entered();
     messages.onBox = [this] {
         emit ask->left();
@@ -307,6 +309,25 @@ TEST_F(QuestionTest, ALeaveWhileTheBoxIsOpenIsNotTheUsers)
     emit ask->left();
     emit b->entered();
     EXPECT_EQ(tick(5), std::vector<int>{5});
+}
+
+TEST_F(QuestionTest, APointerTakenToABoxElsewhereAsksAgainWhenItComesBack)
+{
+    // The box opens away from the button; the pointer leaves the button to answer it.
+    QCursor::setPos(ask->mapToGlobal(ask->rect().center()));
+    emit ask->entered();
+    messages.onBox = [this] {
+        QCursor::setPos(ask->mapToGlobal(ask->rect().bottomRight() + QPoint(50, 50)));
+        emit ask->left();
+    };
+    tick(5);
+    messages.onBox = nullptr;
+    EXPECT_EQ(messages.shown.size(), 1u);
+    // Back on the button after the box has closed: it asks again after the delay.
+    QCursor::setPos(ask->mapToGlobal(ask->rect().center()));
+    emit ask->entered();
+    EXPECT_EQ(tick(5), std::vector<int>{5});
+    EXPECT_EQ(messages.shown.size(), 2u);
 }
 
 TEST_F(QuestionTest, AnErrorBoxFromADelayActionDoesNotRepeatWhileThePointerRests)

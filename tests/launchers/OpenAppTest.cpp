@@ -10,6 +10,7 @@
 #include "platform/linux/CommandLine.h"
 #include "settings/Settings.h"
 
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +380,8 @@ TEST_F(OpenAppTest, AfterCancelAPointerStillRestingOnTheDotsDoesNotOpenTheChoose
 {
     panel->show();
     ShapeButton* dots = button("BtnOtherSet");
+    // The pointer stays on the dots all along.
+    QCursor::setPos(dots->mapToGlobal(dots->rect().center()));
     chooser.whileOpen = [&] { leave(dots); };
     rest(dots);
     ASSERT_EQ(chooser.openings.size(), 1u);

@@ -67,6 +67,17 @@ Rect controlRect(const std::string& window, const std::string& control)
     return it->second;
 }
 
+std::vector<std::pair<std::string, Rect>> controlsOf(const std::string& window)
+{
+    std::vector<std::pair<std::string, Rect>> out;
+    for (const auto& [key, rect] : table())
+        if (key.first == window && key.second != "-")
+            out.emplace_back(key.second, rect);
+    if (out.empty())
+        throw std::runtime_error("panel-geometry.txt has no control of \"" + window + "\"");
+    return out;
+}
+
 Rect windowRect(const std::string& window)
 {
     return controlRect(window, "-");

@@ -3,6 +3,8 @@
 // table that the end-to-end tests and the scripts share, so that no test keeps a copy.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dwell::test {
 
@@ -16,6 +18,8 @@ struct Rect {
 // naming the window and the control when the table has no such line: a test never clicks
 // on a guess.
 Rect controlRect(const std::string& window, const std::string& control);
+// Every control of a window in the table, with its name, sorted by name.
+std::vector<std::pair<std::string, Rect>> controlsOf(const std::string& window);
 // Where a panel that always opens at one place puts its window, in screen coordinates.
 Rect windowRect(const std::string& window);
 

@@ -717,6 +717,29 @@ int XSession::keyPressesSeen(unsigned long window)
     return m_keyPresses[window];
 }
 
+unsigned long XSession::windowAt(int x, int y)
+{
+    Display* d = dpy(xdisplay());
+    const Window root = DefaultRootWindow(d);
+    const std::vector<Window> clients = clientList(d);
+    // Down from the root, through the window manager's frame, to the client under the point.
+    Window found = 0;
+    for (Window w = root;;) {
+        int childX = 0, childY = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(d, root, w, x, y, &childX, &childY, &child) || child == 0)
+            break;
+        if (w == root)
+            found = child;  // a window that bypasses the window manager is its own client
+        if (std::find(clients.begin(), clients.end(), child) != clients.end()) {
+            found = child;
+            break;
+        }
+        w = child;
+    }
+    return found;
+}
+
 unsigned long XSession::pixel(int x, int y)
 {
     Display* d = dpy(xdisplay());

@@ -146,6 +146,11 @@ public:
     // Key presses delivered to window since listenToKeys.
     int keyPressesSeen(unsigned long window);
 
+    // The top-level window that shows at (x, y): the client inside the window manager's
+    // frame there, or a window that bypasses the window manager; 0 over the bare desktop.
+    // Shaped windows count only where their shape is.
+    unsigned long windowAt(int x, int y);
+
     // The colour on screen at (x, y), as 0xRRGGBB.
     unsigned long pixel(int x, int y);
 
