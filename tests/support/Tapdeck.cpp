@@ -35,7 +35,11 @@ void Tapdeck::writeSettings(const std::string& text)
 
 pid_t Tapdeck::start(const std::map<std::string, std::string>& env)
 {
-    const pid_t pid = m_session.spawn({m_program}, env);
+    // What word prediction learns goes to a folder of the test's own, never the user's.
+    auto full = env;
+    if (!full.count("XDG_DATA_HOME"))
+        full["XDG_DATA_HOME"] = m_session.tempDir() + "/data";
+    const pid_t pid = m_session.spawn({m_program}, full);
     const unsigned long launcher = m_session.waitForWindow("Main");
     const Rect face = controlRect("Main", "TitleFace");
     unsigned long seen = 0;
