@@ -58,7 +58,7 @@ std::string literalKeys(const std::string& text, bool capsLock)
 
 CandidateStrip::CandidateStrip(const PanelContext& context, KeyboardPanel& keyboard,
                                WordPrediction& prediction)
-    : DwellPanel(context, QStringLiteral("FormCandidates"),
+    : DwellPanel(context, QString::fromUtf8(keyboard.plan().title) + QStringLiteral("Candidates"),
                  QSize(keyboard.plan().clientSize.width(), kHeight), keyboard.plan().formColor,
                  WindowKind::ToolNoFocus),
       m_keyboard(keyboard),
