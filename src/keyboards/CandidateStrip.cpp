@@ -24,36 +24,6 @@ std::string candidateTag(int index)
     return "cand" + std::to_string(index + 1);
 }
 
-// The characters that key sequences read as commands, typed as themselves: "{+}" types a
-// plus sign, "{{}" and "{}}" the braces. Under Caps Lock a letter the sender types without
-// Shift comes out a capital, so the case of every letter is turned to come out as asked.
-std::string literalKeys(const std::string& text, bool capsLock)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '+': case '^': case '%': case '~': case '(': case ')': case '[': case ']':
-            out += '{';
-            out += c;
-            out += '}';
-            break;
-        case '{':
-            out += "{{}";
-            break;
-        case '}':
-            out += "{}}";
-            break;
-        default:
-            if (capsLock && c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            else if (capsLock && c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 CandidateStrip::CandidateStrip(const PanelContext& context, KeyboardPanel& keyboard,

@@ -38,6 +38,19 @@ inline constexpr NamedKeyEffect kNamedKeyEffects[] = {
     {"^x",           TypingEffect::Moves,            0},  // Cut and Paste change the text
     {"^v",           TypingEffect::Moves,            0},
     {"^{ESC}",       TypingEffect::Moves,            0},
+    // A function key does whatever the application makes of it.
+    {"{F1}",          TypingEffect::Moves,            0},
+    {"{F2}",          TypingEffect::Moves,            0},
+    {"{F3}",          TypingEffect::Moves,            0},
+    {"{F4}",          TypingEffect::Moves,            0},
+    {"{F5}",          TypingEffect::Moves,            0},
+    {"{F6}",          TypingEffect::Moves,            0},
+    {"{F7}",          TypingEffect::Moves,            0},
+    {"{F8}",          TypingEffect::Moves,            0},
+    {"{F9}",          TypingEffect::Moves,            0},
+    {"{F10}",         TypingEffect::Moves,            0},
+    {"{F11}",         TypingEffect::Moves,            0},
+    {"{F12}",         TypingEffect::Moves,            0},
     // The text before the cursor stays as it was.
     {"{DELETE}",     TypingEffect::None,             0},
     {"{INS}",        TypingEffect::None,             0},

@@ -248,14 +248,17 @@ Suggestions ThaiEngine::suggest(const TypingContext& context, std::size_t max)
         return out;  // a Latin word or a number is being typed
     const std::u32string run = text.substr(runStart);
 
-    // Where the word being typed may start: at a break of the word breaker, after a chosen
-    // word, or at the start of the run; the longest tail that begins a known word wins.
-    std::vector<std::size_t> starts{0};
+    // Where the word being typed may start: at a break of the word breaker or at the start
+    // of the run, but never before the end of a word the user chose; the longest tail that
+    // begins a known word wins.
+    std::size_t earliest = 0;
+    const std::vector<std::size_t>& known = context.knownWordStarts();
+    if (!known.empty() && known.back() >= runStart)
+        earliest = known.back() - runStart;
+    std::vector<std::size_t> starts{earliest};
     for (std::size_t b : breaks(run))
-        starts.push_back(b);
-    for (std::size_t s : context.knownWordStarts())
-        if (s >= runStart)
-            starts.push_back(s - runStart);
+        if (b >= earliest)
+            starts.push_back(b);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
 
@@ -278,7 +281,7 @@ Suggestions ThaiEngine::suggest(const TypingContext& context, std::size_t max)
         }
     }
     // A word whose start the breaker missed: the longest tail that begins a known word.
-    for (std::size_t s = run.size() > kMaxWord ? run.size() - kMaxWord : 0;
+    for (std::size_t s = std::max(earliest, run.size() > kMaxWord ? run.size() - kMaxWord : 0);
          chosen == run.size() && s < run.size(); ++s)
         if (!cannotStartWord(run[s]) && offer(s))
             chosen = s;
@@ -286,8 +289,7 @@ Suggestions ThaiEngine::suggest(const TypingContext& context, std::size_t max)
     if (out.prefix.empty()) {
         // Nothing of a word typed yet (after a space, or right after a chosen word): the
         // commonest words.
-        const std::vector<std::size_t>& known = context.knownWordStarts();
-        const bool afterWord = run.empty() || (!known.empty() && known.back() == text.size());
+        const bool afterWord = run.empty() || earliest == run.size();
         if (afterWord)
             for (std::size_t k : common())
                 if (out.words.size() < max)
