@@ -164,9 +164,12 @@ bool Prediction::clearLearned(std::string& error)
             error = e;
         }
     }
-    // What the engines offer changes with it.
+    // What the engines offer changes with it, and the recent words of the context (which
+    // presage's recency predictor offers again) go too.
     m_english.reset();
     m_thai.reset();
+    m_context.reset();
+    m_offered = {};
     return ok;
 }
 
