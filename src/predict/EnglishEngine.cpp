@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,12 +15,32 @@ namespace dwell {
 
 namespace {
 
-// How many words presage is asked for at a new word position.
-constexpr std::size_t kWideList = 24;
+// How many words more than shown presage is asked for at a new word position: each costs
+// presage a few database look-ups, so a short list answers fastest (the benchmark measured
+// the same savings with 8 words as with 40, in a third of the time).
+constexpr std::size_t kSpareWords = 3;
+constexpr std::size_t kMinList = 8;
 
 bool isLatinWordChar(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
+}
+
+// What presage counts as part of a word it learns: letters, digits, apostrophes.
+bool isTokenChar(char32_t c)
+{
+    return isLatinWordChar(c) || (c >= '0' && c <= '9');
+}
+
+// The text as presage may read it: every other character (punctuation, Thai, accents) is a
+// separator to it.
+std::string presageText(std::u32string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text)
+        out.push_back(isTokenChar(c) ? static_cast<char>(c) : ' ');
+    return out;
 }
 
 bool isUpper(char32_t c)
@@ -56,7 +77,8 @@ std::u32string fromAscii(const std::string& text)
 // The configuration presage is made with: every predictor and path named here, so that
 // nothing of a system-wide or per-user presage configuration decides where files go. Its
 // logging is kept at errors, which never carry what was typed.
-std::string configuration(const std::string& database, const std::string& userModel)
+std::string configuration(const std::string& database, const std::string& userModel,
+                          std::size_t list)
 {
     const std::string user =
         userModel.empty() ? std::string() : " UserSmoothedNgramPredictor";
@@ -68,11 +90,11 @@ std::string configuration(const std::string& database, const std::string& userMo
         "<ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>"
         "<LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>no</ONLINE_LEARNING>"
         "</ContextTracker>\n"
-        "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>" + std::to_string(kWideList) +
+        "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>" + std::to_string(list) +
         "</SUGGESTIONS><REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>"
         "<GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>\n"
         "<PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>"
-        "<MAX_PARTIAL_PREDICTION_SIZE>" + std::to_string(kWideList) +
+        "<MAX_PARTIAL_PREDICTION_SIZE>" + std::to_string(list) +
         "</MAX_PARTIAL_PREDICTION_SIZE><COMBINATION_POLICY>Meritocracy</COMBINATION_POLICY>"
         "</PredictorActivator>\n"
         "<ProfileManager><LOGGER>ERROR</LOGGER><AUTOPERSIST>false</AUTOPERSIST></ProfileManager>\n"
@@ -121,10 +143,15 @@ EnglishEngine::EnglishEngine(std::string database, LearnedFolder folder, bool le
 
 EnglishEngine::~EnglishEngine() = default;
 
-bool EnglishEngine::load()
+bool EnglishEngine::load(std::size_t shown)
 {
+    // A longer list than presage was made for needs presage made anew.
+    const std::size_t list = std::max(kMinList, shown + kSpareWords);
+    if (m_presage && list > m_list)
+        unload();
     if (m_presage)
         return true;
+    m_list = std::max(list, m_list);
     if (m_failed)
         return false;
     // The user model: made private before presage opens it (SQLite gives its journal the
@@ -150,7 +177,7 @@ bool EnglishEngine::load()
         m_failed = true;
         return false;
     }
-    const std::string xml = configuration(m_database, userModel);
+    const std::string xml = configuration(m_database, userModel, m_list);
     const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
     ::close(fd);
     try {
@@ -172,6 +199,8 @@ bool EnglishEngine::load()
 
 void EnglishEngine::unload()
 {
+    m_history.clear();
+    m_learnedText.clear();
     m_presage.reset();
     m_stream.reset();
     m_cached.clear();
@@ -191,12 +220,10 @@ Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max
         if (!isLatinWordChar(text[i]))
             return out;  // a digit, a Thai letter, an accent: no English word to complete
     out.prefix = text.substr(start);
-    if (!load())
+    if (!load(max))
         return out;
 
-    std::string before;
-    for (std::size_t i = 0; i < start; ++i)
-        utf8::append(before, text[i] < 0x80 ? text[i] : U' ');
+    const std::string before = presageText(std::u32string_view(text).substr(0, start));
     std::string prefix;
     for (char32_t c : out.prefix)
         prefix.push_back(static_cast<char>(toLower(c)));
@@ -214,7 +241,7 @@ Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max
     if (sameWord) {
         words = narrowed();
         // A short first answer was all presage knew: nothing more is to be had.
-        if (words.size() < max && m_cached.size() >= kWideList)
+        if (words.size() < max && m_cached.size() >= m_list)
             words.clear();
     }
     if (words.empty()) {
@@ -231,13 +258,17 @@ Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max
     }
 
     // Sentence starts and capitals as the user typed them: "Wor" gives "World", "WOR"
-    // gives "WORLD", and so does the pronoun I.
+    // gives "WORLD", and so does the pronoun I. A sentence starts after a full stop, a
+    // question or exclamation mark, or at the start of a line the user began with Enter,
+    // opening quotes and brackets between them and the word.
     std::size_t last = start;
-    while (last > 0 && text[last - 1] == ' ')
+    while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '"' || text[last - 1] == '('
+                        || text[last - 1] == 0x201C || text[last - 1] == 0x2018))
         --last;
     const bool sentenceStart =
-        out.prefix.empty() && last > 0 && (text[last - 1] == '.' || text[last - 1] == '!'
-                                           || text[last - 1] == '?');
+        out.prefix.empty()
+        && (last > 0 ? text[last - 1] == '.' || text[last - 1] == '!' || text[last - 1] == '?'
+                     : context.atLineStart());
     const bool capital = (!out.prefix.empty() && isUpper(out.prefix[0])) || sentenceStart;
     const bool allCaps = out.prefix.size() >= 2 && isUpper(out.prefix[0]) && isUpper(out.prefix[1]);
     for (const std::string& w : words) {
@@ -265,37 +296,47 @@ void EnglishEngine::learn(const TypingContext& context, bool lastWordEnded)
         return;
     const std::u32string& text = context.text();
     // The word that ended: the last one when lastWordEnded, else the one before the
-    // separators at the end.
+    // separator just typed (earlier separators ended it before).
     std::size_t end = text.size();
     if (!lastWordEnded) {
-        if (end == 0 || isWordChar(text[end - 1]))
+        if (end < 2 || isTokenChar(text[end - 1]) || !isTokenChar(text[end - 2]))
             return;
-        while (end > 0 && !isWordChar(text[end - 1]))
-            --end;
-        // Only the separator just typed ends the word; earlier ones ended it before.
-        if (end + 1 != text.size())
-            return;
+        --end;
     }
-    const std::size_t start = wordStart(text.substr(0, end));
+    std::size_t start = end;
+    while (start > 0 && isWordChar(text[start - 1]))
+        --start;
     if (start == end)
         return;
     for (std::size_t i = start; i < end; ++i)
-        if (!isLatinWordChar(text[i]))
-            return;
-    if (!load() || !m_presage)
+        if (!isTokenChar(text[i]))
+            return;  // a word with Thai or accented letters is no English word
+    if (!load(0) || !m_presage)
         return;
-    // Presage takes the words before it from the stream, so it learns the word with the two
-    // before it.
+    // Presage takes the words before the one it learns from the text before the cursor. It
+    // is given only the words it learned before this one, in this context: a word it never
+    // counted would stand in its tables as history with no count of its own, which presage
+    // takes for a broken database (it stops the program on an assertion).
+    if (context.resets() != m_resetsSeen
+        || text.compare(0, m_learnedText.size(), m_learnedText) != 0 || start < m_learnedText.size())
+        m_history.clear();
+    m_resetsSeen = context.resets();
+    const std::string word = presageText(std::u32string_view(text).substr(start, end - start));
     std::string past;
-    for (std::size_t i = 0; i < end; ++i)
-        utf8::append(past, text[i] < 0x80 ? text[i] : U' ');
-    past += ' ';
-    m_stream->past = past;
+    for (const std::string& h : m_history)
+        past += h + " ";
+    m_stream->past = past + word + " ";
     try {
-        m_presage->learn(toUtf8(text.substr(start, end - start)) + " ");
+        m_presage->learn(word + " ");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "word prediction: presage could not learn: %s\n", e.what());
+        m_history.clear();
+        return;
     }
+    m_history.push_back(word);
+    if (m_history.size() > 2)
+        m_history.erase(m_history.begin());
+    m_learnedText = text.substr(0, end);
     // What presage offers has changed.
     m_cached.clear();
     m_cachedBefore.clear();

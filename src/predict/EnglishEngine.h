@@ -4,10 +4,10 @@
 // ends. Presage is made at the first suggestion, not at start, so that a program that never
 // predicts English never loads it.
 //
-// Presage answers in 2 to 10 ms, too slow to ask at every key: it is asked for a wide list
-// once per word position, and while the user types on in the same word the list is narrowed
-// to the typed prefix. The order of the narrowed list is presage's own (its probabilities
-// do not depend on the prefix); presage is asked again only when too few words are left.
+// Presage takes 1 to 10 ms to answer, more the more words it is asked for: it is asked for a
+// few more than are shown, and while the user types on in the same word that list is
+// narrowed to the typed prefix. The order of the narrowed list is presage's own (its
+// probabilities do not depend on the prefix); presage is asked again when too few are left.
 
 #include "predict/LearnedFolder.h"
 #include "predict/WordEngine.h"
@@ -38,7 +38,8 @@ public:
 
 private:
     class Stream;
-    bool load();
+    // Makes presage, able to offer at least shown words.
+    bool load(std::size_t shown);
     void unload();
 
     std::string m_database;
@@ -51,6 +52,12 @@ private:
     std::string m_cachedBefore;
     std::string m_cachedPrefix;
     std::vector<std::string> m_cached;
+    std::size_t m_list = 0;  // how many words presage answers with
+    // The words learned last in this context (at most two, oldest first), and the text up
+    // to the end of the last one: what presage may read as history when it learns.
+    std::vector<std::string> m_history;
+    std::u32string m_learnedText;
+    unsigned m_resetsSeen = 0;
 };
 
 }  // namespace dwell

@@ -26,8 +26,10 @@ void Prediction::setOptions(const PredictionOptions& options)
     PredictionOptions o = options;
     o.candidates = std::clamp(o.candidates, 1, 8);
     if (o.learn != m_options.learn) {
+        // The engines are made anew, and the words typed before count as never learned.
         m_english.reset();
         m_thai.reset();
+        m_context.reset();
     }
     m_options = o;
 }
@@ -92,7 +94,9 @@ void Prediction::reset(Reset why)
 {
     if (why == Reset::WordEnds)
         learn(true);
-    m_context.reset();
+    // After Enter or Tab the cursor is at the start of a line or field, where a sentence
+    // starts; after anything else it may be anywhere.
+    m_context.reset(why == Reset::WordEnds);
     m_offered = {};
 }
 

@@ -71,6 +71,8 @@ public:
     bool clearLearned(std::string& error);
 
     const TypingContext& context() const { return m_context; }
+    // What candidates() offered last, with the prefix each word's rest follows.
+    const Suggestions& offered() const { return m_offered; }
     Language language();
     // The engine for a language, made when first asked for (tests, benchmark).
     WordEngine* engine(Language language);

@@ -23,8 +23,12 @@ bool isWordChar(char32_t c)
 
 void TypingContext::type(char32_t c)
 {
-    if (m_unknown && !isWordChar(c))
+    if (m_unknown && !isWordChar(c)) {
+        // The end of the unseen word: what came of it is no word to learn or to read.
         m_unknown = false;
+        m_text.clear();
+        m_wordStarts.clear();
+    }
     m_text.push_back(c);
     trim();
 }
@@ -41,6 +45,7 @@ void TypingContext::backspace()
 {
     if (m_text.empty()) {
         m_unknown = true;
+        m_lineStart = false;
         return;
     }
     m_text.pop_back();
@@ -48,11 +53,12 @@ void TypingContext::backspace()
         m_wordStarts.pop_back();
 }
 
-void TypingContext::reset()
+void TypingContext::reset(bool lineStart)
 {
     m_text.clear();
     m_wordStarts.clear();
     m_unknown = false;
+    m_lineStart = lineStart;
     ++m_resets;
 }
 

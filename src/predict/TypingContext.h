@@ -7,7 +7,7 @@
 // have moved or the text changed by other means (a named key, a click elsewhere, another
 // window): then it starts afresh. A Backspace with nothing left to take means the cursor is
 // inside text the context never saw; it stays unknown, and offers nothing, until the next
-// character that ends a word.
+// character that ends a word, which starts it afresh.
 
 #include <cstddef>
 #include <string>
@@ -26,12 +26,16 @@ public:
     void type(std::u32string_view text, bool wordEnds);
     // One character before the cursor deleted.
     void backspace();
-    // The cursor may be anywhere now.
-    void reset();
+    // The cursor may be anywhere now. lineStart: it is at the start of a line the user began
+    // (after Enter), where a sentence starts.
+    void reset(bool lineStart = false);
 
     const std::u32string& text() const { return m_text; }
     bool unknown() const { return m_unknown; }
     bool empty() const { return m_text.empty(); }
+    // The context began at the start of a line (and the text before the cursor is all it
+    // holds).
+    bool atLineStart() const { return m_lineStart; }
     // Positions in text() where a word is known to start because a chosen candidate ended
     // there, in rising order.
     const std::vector<std::size_t>& knownWordStarts() const { return m_wordStarts; }
@@ -45,6 +49,7 @@ private:
     std::u32string m_text;
     std::vector<std::size_t> m_wordStarts;
     bool m_unknown = false;
+    bool m_lineStart = false;
     unsigned m_resets = 0;
 };
 
