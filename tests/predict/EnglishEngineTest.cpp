@@ -99,6 +99,45 @@ TEST_F(EnglishEngineTest, ItLearnsTheWordsTheUserEndsIntoAPrivateUserModelAndFor
     EXPECT_FALSE(offers(again.suggest(c, 5), U"zorblat"));
 }
 
+// Presage stops the program on an assertion when its user model holds a word as history
+// that it never counted: numbers, Thai words and the fragment of a word the context never
+// saw must never become such history. Predicting after each word reads every n-gram learned.
+TEST_F(EnglishEngineTest, LearningTextWithNumbersThaiAndUnseenWordsKeepsTheModelWhole)
+{
+    EnglishEngine e = engine(true);
+    TypingContext c;
+    c.backspace();  // the cursor sits in a word the context never saw
+    const std::u32string text =
+        U"ing then in 1811 he came home. she said \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 to him "
+        U"in 1811 he came home again, and in 1811 he came ";
+    for (char32_t ch : text) {
+        const bool ends = !c.empty() && isWordChar(c.text().back()) && !isWordChar(ch);
+        c.type(ch);
+        if (ends) {
+            e.learn(c, false);
+            e.suggest(c, 5);
+        }
+    }
+    TypingContext probe;
+    probe.type(U"in 1811 he ", false);
+    EXPECT_TRUE(offers(e.suggest(probe, 5), U"came"));
+}
+
+TEST_F(EnglishEngineTest, ALineBegunWithEnterStartsASentence)
+{
+    EnglishEngine e = engine(false);
+    TypingContext c;
+    c.reset(true);
+    const Suggestions s = e.suggest(c, 5);
+    ASSERT_FALSE(s.words.empty());
+    EXPECT_TRUE(s.words[0][0] >= U'A' && s.words[0][0] <= U'Z');
+    TypingContext moved;
+    moved.reset(false);
+    const Suggestions m = e.suggest(moved, 5);
+    ASSERT_FALSE(m.words.empty());
+    EXPECT_TRUE(m.words[0][0] >= U'a' && m.words[0][0] <= U'z') << "the cursor may be mid-sentence";
+}
+
 TEST_F(EnglishEngineTest, WithLearningOffNothingIsWritten)
 {
     EnglishEngine e = engine(false);
