@@ -81,11 +81,15 @@ void CandidateStrip::layOut(int count)
 void CandidateStrip::refresh()
 {
     const PredictionOptions& o = m_prediction.readOptions(settings());
-    if (!o.enabled) {
+    if (!o.enabled || !m_keyboard.isVisible()) {
         m_words.clear();
         hide();
         m_watch->stop();
         return;
+    }
+    if (!isVisible()) {
+        place();
+        show();
     }
     layOut(o.candidates);
     m_words = m_prediction.prediction().candidates();
@@ -107,12 +111,15 @@ void CandidateStrip::refresh()
 
 void CandidateStrip::follow()
 {
-    const PredictionOptions& o = m_prediction.readOptions(settings());
-    if (!m_keyboard.isVisible() || !o.enabled) {
-        hide();
-        m_watch->stop();
-        return;
-    }
+    // Moving along with the keyboard asks nothing of the settings file; showing does.
+    if (isVisible() && m_keyboard.isVisible())
+        place();
+    else
+        refresh();
+}
+
+void CandidateStrip::place()
+{
     // Against the keyboard's top edge, or its bottom edge when there is no room above.
     const QRect frame = m_keyboard.frameGeometry();
     const QScreen* screen = m_keyboard.screen() ? m_keyboard.screen() : QGuiApplication::primaryScreen();
@@ -121,10 +128,6 @@ void CandidateStrip::follow()
     if (y < top)
         y = frame.bottom() + 1;
     move(frame.left(), y);
-    if (!isVisible()) {
-        show();
-        refresh();
-    }
 }
 
 void CandidateStrip::checkCursor()

@@ -29,7 +29,8 @@ public:
     CandidateStrip(const PanelContext& context, KeyboardPanel& keyboard, WordPrediction& prediction);
     ~CandidateStrip() override;
 
-    // Asks for the candidates of the context now and shows them.
+    // Asks for the candidates of the context now and shows them (the strip too, while its
+    // keyboard shows and prediction is on; it hides otherwise).
     void refresh();
     // Places the strip against its keyboard and shows it while the keyboard shows and
     // prediction is on; hides it otherwise.
@@ -47,6 +48,7 @@ public:
 
 private:
     void layOut(int count);
+    void place();
     void checkCursor();
 
     KeyboardPanel& m_keyboard;

@@ -346,10 +346,6 @@ void KeyboardPanel::addControl(const KeyControl& control, ShapeButton* button)
         }
     }
     auto act = [this, control, button] {
-        // A click elsewhere or another window before this key: the context starts afresh
-        // first, so the key begins a new one.
-        if (m_prediction)
-            m_prediction->prediction().checkCursor();
         control.action(*this, control, *button);
         if (m_prediction)
             noteTyping(control);

@@ -50,10 +50,12 @@ public:
     // were elsewhere.
     void setOwnPresses(std::function<unsigned()> ownPresses) { m_ownPresses = std::move(ownPresses); }
 
-    // What the keyboards sent. wordEnds: a key such as Enter or Tab, after which the last
-    // word counts as ended.
+    // What the keyboards sent. Each first looks whether the cursor moved (checkCursor), so
+    // that a key after a click elsewhere begins a new context.
     void typed(char32_t c);
     void backspace();
+    // WordEnds: a key such as Enter or Tab, after which the last word counts as ended and a
+    // line (where a sentence starts) begins.
     enum class Reset { WordEnds, CursorMoves };
     void reset(Reset why);
     // Asks whether the cursor may have moved since the last look (another focused window,
