@@ -120,13 +120,15 @@ void CandidateStrip::follow()
 
 void CandidateStrip::place()
 {
-    // Against the keyboard's top edge, or its bottom edge when there is no room above.
+    // Against the keyboard's bottom edge, where no panel of the program lies (the launcher
+    // sits above the keyboards at their first places); against its top edge when the screen
+    // ends below it.
     const QRect frame = m_keyboard.frameGeometry();
     const QScreen* screen = m_keyboard.screen() ? m_keyboard.screen() : QGuiApplication::primaryScreen();
-    const int top = screen ? screen->geometry().top() : 0;
-    int y = frame.top() - height();
-    if (y < top)
-        y = frame.bottom() + 1;
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 0, 0);
+    int y = frame.bottom() + 1;
+    if (screen && y + height() > area.bottom() + 1)
+        y = frame.top() - height();
     move(frame.left(), y);
 }
 

@@ -3,8 +3,8 @@
 // the word being typed, as buttons that act by a click and by resting like keys (once per
 // rest: the words change under a pointer that stays), and a button that forgets what word
 // prediction learned, after a question. A panel of its own that never takes the focus,
-// docked to its keyboard's top edge (below it when the keyboard is at the top of the
-// screen), so it covers no key; it moves, rolls, shows and hides with the keyboard. Screen
+// docked to its keyboard's bottom edge (its top edge when the screen ends there), so it
+// covers no key; it moves, rolls, shows and hides with the keyboard. Screen
 // readers read each candidate as a push button named by its word.
 
 #include "delayclick/DwellPanel.h"

@@ -9,6 +9,8 @@
 #include "keyboards/Ktype.h"
 #include "keyboards/WordPrediction.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,21 +65,26 @@ protected:
     CandidateStrip* strip = nullptr;
 };
 
-TEST_F(CandidateStripTest, ItSitsOnTheKeyboardsTopEdgeAndMovesRollsAndHidesWithIt)
+TEST_F(CandidateStripTest, ItSitsOnTheKeyboardsBottomEdgeAndMovesRollsAndHidesWithIt)
 {
     makeFull();
     ASSERT_TRUE(strip->isVisible());
-    const auto docked = [&] {
+    const auto below = [&] {
+        return strip->y() == full->frameGeometry().bottom() + 1 && strip->x() == full->x();
+    };
+    const auto above = [&] {
         return strip->frameGeometry().bottom() + 1 == full->frameGeometry().top()
                && strip->x() == full->x();
     };
-    EXPECT_TRUE(docked()) << "covers no key: above the keyboard";
-    full->move(200, 300);
-    EXPECT_TRUE(docked()) << "moved with it";
-    full->rollToggle(*full->button("BtnRoll"));
-    EXPECT_TRUE(docked()) << "rolled with it";
-    full->move(0, 0);
-    EXPECT_EQ(strip->y(), full->frameGeometry().bottom() + 1) << "below it at the screen's top";
+    EXPECT_TRUE(below()) << "covers no key: below the keyboard at its first place";
+    full->move(200, 100);
+    EXPECT_TRUE(below()) << "moved with it";
+    const int screenBottom = full->screen()->geometry().bottom();
+    full->move(0, screenBottom - full->height() - 5);
+    EXPECT_TRUE(above()) << "above it where the screen ends below";
+    full->rollToggle(*full->button("BtnRoll"));  // the strip at the screen's bottom
+    EXPECT_TRUE(below() || above()) << "rolled with it";
+    EXPECT_LE(strip->frameGeometry().bottom(), screenBottom);
     full->hide();
     EXPECT_FALSE(strip->isVisible());
 }

@@ -60,25 +60,20 @@ public:
     // The words of the strip's push buttons, in order, as a screen reader reads them.
     std::vector<std::string> candidates()
     {
-        const std::string read = atspi->read("");
         std::vector<std::string> words;
-        std::istringstream lines(read);
+        std::istringstream lines(atspi->read(""));
         bool inStrip = false;
         for (std::string line; std::getline(lines, line);) {
-            const bool window = line.rfind("push button|", 0) != 0 && line.find('|') != std::string::npos
-                                && line.find(kStrip) != std::string::npos;
-            if (window) {
-                inStrip = true;
-                continue;
-            }
-            if (inStrip && line.rfind("push button|", 0) == 0) {
-                const std::string name = line.substr(std::string("push button|").size());
-                if (!name.empty() && name != "Forget learned words")
-                    words.push_back(name);
-            } else if (inStrip && line.find(kStrip) == std::string::npos
-                       && line.rfind("window|", 0) == 0) {
-                inStrip = false;
-            }
+            const std::string role = line.substr(0, line.find('|'));
+            const std::string name = line.substr(line.find('|') + 1);
+            // A panel reads as a filler named by its window title; the fillers inside it have
+            // no name.
+            if (role == "window" || role == "frame" || role == "dialog"
+                || (role == "filler" && !name.empty()))
+                inStrip = name == kStrip;
+            else if (inStrip && role == "push button" && !name.empty()
+                     && name != "Forget learned words")
+                words.push_back(name);
         }
         return words;
     }
@@ -136,6 +131,35 @@ TEST_F(PredictionE2E, RestingOnWorThenOnTheCandidateWorldTypesWorldAndASpace)
     struct stat st {};
     ASSERT_EQ(::stat(db.c_str(), &st), 0) << db;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A click in the application may move its text cursor: the strip stops offering words that
+// complete "wor" (the program hears of the press through XInput 2, as of any press outside
+// its panels).
+TEST_F(PredictionE2E, AClickInTheTerminalStartsTheContextAfresh)
+{
+    restUntilKeys("FormKeyFull", "Btn14", 1);
+    restUntilKeys("FormKeyFull", "Btn21", 1);
+    restUntilKeys("FormKeyFull", "Btn16", 1);
+    candidateButton("world");
+    const auto g = session.geometry(terminal);
+    ASSERT_TRUE(g);
+    // Near its top left corner, where no panel lies.
+    const int x = g->x + 30, y = g->y + 30;
+    session.clickAt(x, y);
+    pointAway();
+    std::vector<std::string> words;
+    const bool fresh = XSession::waitFor([&] {
+        words = candidates();
+        return !words.empty() && std::find(words.begin(), words.end(), "world") == words.end();
+    });
+    std::string seen;
+    for (const std::string& w : words)
+        seen += " [" + w + "]";
+    EXPECT_TRUE(fresh) << "the strip still completes \"wor\" after the click:" << seen << " (clicked at "
+                       << x << "," << y << ")";
+    EXPECT_EQ(session.focusedWindow(), terminal);
+    expectNothingHeld();
 }
 
 TEST_F(PredictionE2E, UnderThaiRestingOnTheKeysOfSawaThenOnSawatdeeTypesSawatdee)

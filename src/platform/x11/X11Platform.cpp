@@ -115,8 +115,10 @@ bool X11Platform::watchButtonPresses()
         m_xiOpcode = -1;
         return false;
     }
-    int major = 2, minor = 0;
-    if (XIQueryVersion(m_display, &major, &minor) != Success) {
+    // From XInput 2.1 on, raw events come to every client that asks, also while another
+    // client holds a grab (a menu, a drag); a client of 2.0 gets none then.
+    int major = 2, minor = 2;
+    if (XIQueryVersion(m_display, &major, &minor) != Success || (major == 2 && minor < 1)) {
         m_xiOpcode = -1;
         return false;
     }
