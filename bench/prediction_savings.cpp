@@ -32,7 +32,11 @@ std::u32string decode(const std::string& s)
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const int n = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 0;
         if (n == 0 || i + n > s.size()) {
             ++i;
             continue;
@@ -275,8 +279,10 @@ int main(int argc, char** argv)
             candidates = std::atoi(argv[i + 1]);
     }
     if (english.empty() || thaiPath.empty()) {
-        std::fprintf(stderr, "usage: %s --english TEXT [--english-learn TEXT] --thai TEXT "
-                             "[--words N] [--candidates N]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --english TEXT [--english-learn TEXT] --thai TEXT "
+                     "[--words N] [--candidates N]\n",
+                     argv[0]);
         return 2;
     }
     const fs::path root = learnedRoot();
@@ -297,15 +303,18 @@ int main(int argc, char** argv)
         p.candidates();
         std::printf("English start-up (presage made at the first candidates): %.1f ms, "
                     "memory %+ld KiB\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count(),
                     rssKiB() - rssStart);
-        report("English, held out, nothing learned, learning off", replay(p, englishText, Prediction::Language::English));
+        report("English, held out, nothing learned, learning off",
+               replay(p, englishText, Prediction::Language::English));
         std::printf("  memory after it: %+ld KiB\n", rssKiB() - rssStart);
     }
     {
         Prediction p(us, fresh());
         p.setOptions({true, candidates, true});
-        report("English, held out, learning as it types", replay(p, englishText, Prediction::Language::English));
+        report("English, held out, learning as it types",
+               replay(p, englishText, Prediction::Language::English));
     }
     if (!englishLearn.empty()) {
         const LearnedFolder folder = fresh();
@@ -318,7 +327,8 @@ int main(int argc, char** argv)
                     lesson.size(),
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         p.setOptions({true, candidates, false});
-        report("English, held out, after learning, learning off", replay(p, englishText, Prediction::Language::English));
+        report("English, held out, after learning, learning off",
+               replay(p, englishText, Prediction::Language::English));
     }
 
     const std::u32string thaiText = novel(thaiPath, 1u << 30);
@@ -330,17 +340,21 @@ int main(int argc, char** argv)
         p.candidates();
         std::printf("Thai start-up (dictionary read at the first candidates): %.1f ms, memory "
                     "%+ld KiB\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count(),
                     rssKiB() - before);
-        report("Thai, held out, nothing learned, learning off", replay(p, thaiText, Prediction::Language::Thai));
+        report("Thai, held out, nothing learned, learning off",
+               replay(p, thaiText, Prediction::Language::Thai));
     }
     {
         Prediction p(th, fresh());
         p.setOptions({true, candidates, true});
-        report("Thai, held out, learning as it types", replay(p, thaiText, Prediction::Language::Thai));
+        report("Thai, held out, learning as it types",
+               replay(p, thaiText, Prediction::Language::Thai));
     }
-    std::printf("memory: %+ld KiB over the start now, peak %ld KiB (the process at start: %ld KiB)\n",
-                rssKiB() - rssStart, rssKiB("VmHWM:"), rssStart);
+    std::printf(
+        "memory: %+ld KiB over the start now, peak %ld KiB (the process at start: %ld KiB)\n",
+        rssKiB() - rssStart, rssKiB("VmHWM:"), rssStart);
     std::error_code ignored;
     fs::remove_all(root, ignored);
     return 0;

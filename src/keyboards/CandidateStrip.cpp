@@ -46,13 +46,14 @@ CandidateStrip::CandidateStrip(const PanelContext& context, KeyboardPanel& keybo
         tags.push_back(candidateTag(i));
     }
     const int width = keyboard.plan().clientSize.width();
-    m_forget = addButton("BtnForget", QRect(width - kMargin - kForgetWidth, 2, kForgetWidth,
-                                            kButtonHeight),
+    m_forget = addButton("BtnForget",
+                         QRect(width - kMargin - kForgetWidth, 2, kForgetWidth, kButtonHeight),
                          QStringLiteral("Forget"), color::clAqua);
     m_forget->setToolTip(QStringLiteral("Forget the words word prediction learned"));
     m_forget->setAccessibleName(QStringLiteral("Forget learned words"));
-    bind(m_forget, kForgetTag, color::clAqua, [this] { forget(); }, [this] { forget(); },
-         kRedOnDelay);
+    bind(
+        m_forget, kForgetTag, color::clAqua, [this] { forget(); }, [this] { forget(); },
+        kRedOnDelay);
     for (const std::string& tag : tags)
         actOncePerRest({tag});
     actOncePerRest({kForgetTag});
@@ -124,7 +125,8 @@ void CandidateStrip::place()
     // sits above the keyboards at their first places); against its top edge when the screen
     // ends below it.
     const QRect frame = m_keyboard.frameGeometry();
-    const QScreen* screen = m_keyboard.screen() ? m_keyboard.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        m_keyboard.screen() ? m_keyboard.screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 0, 0);
     int y = frame.bottom() + 1;
     if (screen && y + height() > area.bottom() + 1)

@@ -26,7 +26,8 @@ public:
     static constexpr int kMaxCandidates = 8;
     static constexpr int kHeight = 24;
 
-    CandidateStrip(const PanelContext& context, KeyboardPanel& keyboard, WordPrediction& prediction);
+    CandidateStrip(const PanelContext& context, KeyboardPanel& keyboard,
+                   WordPrediction& prediction);
     ~CandidateStrip() override;
 
     // Asks for the candidates of the context now and shows them (the strip too, while its

@@ -30,8 +30,8 @@ const PredictionOptions& WordPrediction::readOptions(const Settings& settings)
     PredictionOptions o;
     o.enabled = settings.readInteger(ini::Prediction, ini::PredictionEnabled, 1) != 0;
     o.candidates = std::clamp(
-        settings.readInteger(ini::Prediction, ini::PredictionCandidates, ini::DefaultCandidates),
-        1, 8);
+        settings.readInteger(ini::Prediction, ini::PredictionCandidates, ini::DefaultCandidates), 1,
+        8);
     o.learn = settings.readInteger(ini::Prediction, ini::PredictionLearn, 1) != 0;
     m_prediction.setOptions(o);
     return m_prediction.options();

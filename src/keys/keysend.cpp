@@ -419,7 +419,14 @@ std::string literalKeys(std::string_view text, bool capsLock)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '+': case '^': case '%': case '~': case '(': case ')': case '[': case ']':
+        case '+':
+        case '^':
+        case '%':
+        case '~':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
             out += '{';
             out += c;
             out += '}';

@@ -80,36 +80,44 @@ std::u32string fromAscii(const std::string& text)
 std::string configuration(const std::string& database, const std::string& userModel,
                           std::size_t list)
 {
-    const std::string user =
-        userModel.empty() ? std::string() : " UserSmoothedNgramPredictor";
+    const std::string user = userModel.empty() ? std::string() : " UserSmoothedNgramPredictor";
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<Presage>\n"
         "<PredictorRegistry><LOGGER>ERROR</LOGGER>"
-        "<PREDICTORS>DefaultSmoothedNgramPredictor" + user + " DefaultRecencyPredictor"
-        "</PREDICTORS></PredictorRegistry>\n"
-        "<ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>"
-        "<LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>no</ONLINE_LEARNING>"
-        "</ContextTracker>\n"
-        "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>" + std::to_string(list) +
-        "</SUGGESTIONS><REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>"
-        "<GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>\n"
-        "<PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>"
-        "<MAX_PARTIAL_PREDICTION_SIZE>" + std::to_string(list) +
-        "</MAX_PARTIAL_PREDICTION_SIZE><COMBINATION_POLICY>Meritocracy</COMBINATION_POLICY>"
-        "</PredictorActivator>\n"
-        "<ProfileManager><LOGGER>ERROR</LOGGER><AUTOPERSIST>false</AUTOPERSIST></ProfileManager>\n"
-        "<Predictors>\n"
-        "<DefaultSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
-        "<LOGGER>ERROR</LOGGER><DBFILENAME>" + database + "</DBFILENAME>"
-        "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>false</LEARN>"
-        "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
-        "</DefaultSmoothedNgramPredictor>\n";
+        "<PREDICTORS>DefaultSmoothedNgramPredictor"
+        + user
+        + " DefaultRecencyPredictor"
+          "</PREDICTORS></PredictorRegistry>\n"
+          "<ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>"
+          "<LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>no</ONLINE_LEARNING>"
+          "</ContextTracker>\n"
+          "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>"
+        + std::to_string(list)
+        + "</SUGGESTIONS><REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>"
+          "<GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>\n"
+          "<PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>"
+          "<MAX_PARTIAL_PREDICTION_SIZE>"
+        + std::to_string(list)
+        + "</MAX_PARTIAL_PREDICTION_SIZE><COMBINATION_POLICY>Meritocracy</COMBINATION_POLICY>"
+          "</PredictorActivator>\n"
+          "<ProfileManager><LOGGER>ERROR</LOGGER><AUTOPERSIST>false</AUTOPERSIST></"
+          "ProfileManager>\n"
+          "<Predictors>\n"
+          "<DefaultSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
+          "<LOGGER>ERROR</LOGGER><DBFILENAME>"
+        + database
+        + "</DBFILENAME>"
+          "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>false</LEARN>"
+          "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
+          "</DefaultSmoothedNgramPredictor>\n";
     if (!userModel.empty())
         xml += "<UserSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
-               "<LOGGER>ERROR</LOGGER><DBFILENAME>" + userModel + "</DBFILENAME>"
-               "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>true</LEARN>"
-               "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
-               "</UserSmoothedNgramPredictor>\n";
+               "<LOGGER>ERROR</LOGGER><DBFILENAME>"
+               + userModel
+               + "</DBFILENAME>"
+                 "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>true</LEARN>"
+                 "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
+                 "</UserSmoothedNgramPredictor>\n";
     xml += "<DefaultRecencyPredictor><PREDICTOR>RecencyPredictor</PREDICTOR>"
            "<LOGGER>ERROR</LOGGER><LAMBDA>1</LAMBDA><N_0>1</N_0>"
            "<CUTOFF_THRESHOLD>20</CUTOFF_THRESHOLD></DefaultRecencyPredictor>\n"
@@ -172,8 +180,10 @@ bool EnglishEngine::load(std::size_t shown)
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/dwellpad-presage-XXXXXX";
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {
-        std::fprintf(stderr, "word prediction offers no English: cannot write presage's "
-                             "configuration in %s\n", path.c_str());
+        std::fprintf(stderr,
+                     "word prediction offers no English: cannot write presage's "
+                     "configuration in %s\n",
+                     path.c_str());
         m_failed = true;
         return false;
     }
@@ -262,8 +272,9 @@ Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max
     // question or exclamation mark, or at the start of a line the user began with Enter,
     // opening quotes and brackets between them and the word.
     std::size_t last = start;
-    while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '"' || text[last - 1] == '('
-                        || text[last - 1] == 0x201C || text[last - 1] == 0x2018))
+    while (last > 0
+           && (text[last - 1] == ' ' || text[last - 1] == '"' || text[last - 1] == '('
+               || text[last - 1] == 0x201C || text[last - 1] == 0x2018))
         --last;
     const bool sentenceStart =
         out.prefix.empty()
@@ -318,7 +329,8 @@ void EnglishEngine::learn(const TypingContext& context, bool lastWordEnded)
     // counted would stand in its tables as history with no count of its own, which presage
     // takes for a broken database (it stops the program on an assertion).
     if (context.resets() != m_resetsSeen
-        || text.compare(0, m_learnedText.size(), m_learnedText) != 0 || start < m_learnedText.size())
+        || text.compare(0, m_learnedText.size(), m_learnedText) != 0
+        || start < m_learnedText.size())
         m_history.clear();
     m_resetsSeen = context.resets();
     const std::string word = presageText(std::u32string_view(text).substr(start, end - start));

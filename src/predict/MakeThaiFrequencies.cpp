@@ -27,7 +27,8 @@ uint32_t read32(const std::string& data, size_t at, bool swap)
 {
     if (at + 4 > data.size())
         return 0;
-    uint32_t v = static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1]) << 8
+    uint32_t v = static_cast<unsigned char>(data[at])
+                 | static_cast<unsigned char>(data[at + 1]) << 8
                  | static_cast<unsigned char>(data[at + 2]) << 16
                  | static_cast<uint32_t>(static_cast<unsigned char>(data[at + 3])) << 24;
     if (swap)
@@ -109,7 +110,8 @@ bool isThaiLetter(char32_t c)
 
 bool cannotStartWord(char32_t c)
 {
-    return c == 0x0E30 || c == 0x0E31 || (c >= 0x0E32 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E);
+    return c == 0x0E30 || c == 0x0E31 || (c >= 0x0E32 && c <= 0x0E3A)
+           || (c >= 0x0E45 && c <= 0x0E4E);
 }
 
 }  // namespace
@@ -130,8 +132,10 @@ int main(int argc, char** argv)
     for (int a = 2; a < argc; ++a) {
         std::vector<std::string> texts;
         if (!translations(argv[a], texts)) {
-            std::fprintf(stderr, "make-thai-frequencies: cannot read %s: install the package "
-                                 "that carries it (scripts/setup.sh lists them)\n", argv[a]);
+            std::fprintf(stderr,
+                         "make-thai-frequencies: cannot read %s: install the package "
+                         "that carries it (scripts/setup.sh lists them)\n",
+                         argv[a]);
             return 1;
         }
         for (const std::string& text : texts) {

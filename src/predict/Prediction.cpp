@@ -49,8 +49,8 @@ WordEngine* Prediction::engine(Language language)
     switch (language) {
     case Language::English:
         if (!m_english)
-            m_english = std::make_unique<EnglishEngine>(m_data.englishDatabase, m_folder,
-                                                        m_options.learn);
+            m_english =
+                std::make_unique<EnglishEngine>(m_data.englishDatabase, m_folder, m_options.learn);
         return m_english.get();
     case Language::Thai:
         if (!m_thai)
@@ -77,8 +77,8 @@ void Prediction::learn(bool lastWordEnded)
 void Prediction::typed(char32_t c)
 {
     checkCursor();
-    const bool endsWord = !m_context.empty() && isWordChar(m_context.text().back())
-                          && !isWordChar(c);
+    const bool endsWord =
+        !m_context.empty() && isWordChar(m_context.text().back()) && !isWordChar(c);
     m_context.type(c);
     if (endsWord)
         learn(false);

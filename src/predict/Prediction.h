@@ -40,7 +40,8 @@ class Prediction {
 public:
     enum class Language { None, English, Thai };
 
-    Prediction(Platform& platform, LearnedFolder folder, PredictionData data = PredictionData::system());
+    Prediction(Platform& platform, LearnedFolder folder,
+               PredictionData data = PredictionData::system());
     ~Prediction();
 
     // Changing learn makes the engines anew at their next use.
@@ -48,7 +49,10 @@ public:
     const PredictionOptions& options() const { return m_options; }
     // How many mouse presses the program's own panels received so far; presses beyond them
     // were elsewhere.
-    void setOwnPresses(std::function<unsigned()> ownPresses) { m_ownPresses = std::move(ownPresses); }
+    void setOwnPresses(std::function<unsigned()> ownPresses)
+    {
+        m_ownPresses = std::move(ownPresses);
+    }
 
     // What the keyboards sent. Each first looks whether the cursor moved (checkCursor), so
     // that a key after a click elsewhere begins a new context.

@@ -49,7 +49,8 @@ std::string encode(std::u32string_view text)
 // consonant, and the vowels that follow one.
 bool cannotStartWord(char32_t c)
 {
-    return c == 0x0E30 || c == 0x0E31 || (c >= 0x0E32 && c <= 0x0E3A) || (c >= 0x0E45 && c <= 0x0E4E);
+    return c == 0x0E30 || c == 0x0E31 || (c >= 0x0E32 && c <= 0x0E3A)
+           || (c >= 0x0E45 && c <= 0x0E4E);
 }
 
 }  // namespace
@@ -82,8 +83,10 @@ bool ThaiEngine::load()
         return false;
     Trie* trie = trie_new_from_file(m_dictionary.c_str());
     if (!trie) {
-        std::fprintf(stderr, "word prediction offers no Thai: cannot read libthai's dictionary "
-                             "%s (install libthai-data)\n", m_dictionary.c_str());
+        std::fprintf(stderr,
+                     "word prediction offers no Thai: cannot read libthai's dictionary "
+                     "%s (install libthai-data)\n",
+                     m_dictionary.c_str());
         m_failed = true;
         return false;
     }
@@ -118,8 +121,9 @@ bool ThaiEngine::load()
             std::strtoul(std::string(line.substr(tab + 1)).c_str(), nullptr, 10));
         if (word.size() < kMinWord)
             continue;
-        auto at = std::lower_bound(m_entries.begin(), m_entries.end(), word,
-                                   [](const Entry& e, const std::u32string& w) { return e.word < w; });
+        auto at =
+            std::lower_bound(m_entries.begin(), m_entries.end(), word,
+                             [](const Entry& e, const std::u32string& w) { return e.word < w; });
         if (at != m_entries.end() && at->word == word)
             at->frequency += count;
         else
@@ -191,8 +195,9 @@ std::vector<std::size_t> ThaiEngine::breaks(const std::u32string& text) const
         return out;
     const std::wstring wide(text.begin(), text.end());
     std::vector<int> positions(text.size() + 1);
-    const int n = th_brk_wc_find_breaks(m_breaker->brk, reinterpret_cast<const thwchar_t*>(wide.c_str()),
-                                        positions.data(), positions.size());
+    const int n =
+        th_brk_wc_find_breaks(m_breaker->brk, reinterpret_cast<const thwchar_t*>(wide.c_str()),
+                              positions.data(), positions.size());
     for (int i = 0; i < n; ++i)
         out.push_back(static_cast<std::size_t>(positions[i]));
     return out;
@@ -204,7 +209,8 @@ std::pair<std::size_t, std::size_t> ThaiEngine::range(std::u32string_view prefix
         m_entries.begin(), m_entries.end(), prefix,
         [](const Entry& e, std::u32string_view p) { return std::u32string_view(e.word) < p; });
     auto last = first;
-    while (last != m_entries.end() && std::u32string_view(last->word).substr(0, prefix.size()) == prefix)
+    while (last != m_entries.end()
+           && std::u32string_view(last->word).substr(0, prefix.size()) == prefix)
         ++last;
     return {static_cast<std::size_t>(first - m_entries.begin()),
             static_cast<std::size_t>(last - m_entries.begin())};
@@ -225,9 +231,9 @@ const std::vector<std::size_t>& ThaiEngine::common()
         if (score(m_entries[i]) > 0)
             all.push_back(i);
     const std::size_t n = std::min(kCommon, all.size());
-    std::partial_sort(all.begin(), all.begin() + n, all.end(), [this](std::size_t a, std::size_t b) {
-        return score(m_entries[a]) > score(m_entries[b]);
-    });
+    std::partial_sort(
+        all.begin(), all.begin() + n, all.end(),
+        [this](std::size_t a, std::size_t b) { return score(m_entries[a]) > score(m_entries[b]); });
     all.resize(n);
     m_common = std::move(all);
     m_commonStale = false;
@@ -351,9 +357,9 @@ bool ThaiEngine::clearLearned(std::string& error)
     for (Entry& e : m_entries)
         e.user = 0;
     // Words known only because the user typed them go with what was learned.
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const Entry& e) { return !e.known; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.known; }),
+        m_entries.end());
     m_commonStale = true;
     return m_folder.removeFile(kUserWords, error);
 }

@@ -110,12 +110,11 @@ TEST_F(CandidateStripTest, RestingOnACandidateTypesTheRestOfItsWordAndASpaceOnce
     strip->TimerClickTimer();
     const auto L = "0x4c,0x26", D = "0x44,0x20", Space = "0x20,0x39";
     EXPECT_EQ(platform.keyEvents(),
-              (std::vector<std::string>{std::string("keybd_event(") + L + ",0)",
-                                        std::string("keybd_event(") + L + ",2)",
-                                        std::string("keybd_event(") + D + ",0)",
-                                        std::string("keybd_event(") + D + ",2)",
-                                        std::string("keybd_event(") + Space + ",0)",
-                                        std::string("keybd_event(") + Space + ",2)"}));
+              (std::vector<std::string>{
+                  std::string("keybd_event(") + L + ",0)", std::string("keybd_event(") + L + ",2)",
+                  std::string("keybd_event(") + D + ",0)", std::string("keybd_event(") + D + ",2)",
+                  std::string("keybd_event(") + Space + ",0)",
+                  std::string("keybd_event(") + Space + ",2)"}));
     EXPECT_EQ(prediction->prediction().context().text(), U"world ");
     // The words changed under the still pointer: it does not act again until it leaves.
     platform.clear();

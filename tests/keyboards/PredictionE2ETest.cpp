@@ -54,7 +54,8 @@ public:
         XSession::waitUntil(std::to_string(presses) + " key(s) from resting on " + control,
                             [&] { return session.keyPressesSeen(terminal) >= before + presses; });
         pointAway();
-        EXPECT_EQ(session.focusedWindow(), terminal) << "the focus left the terminal at " << control;
+        EXPECT_EQ(session.focusedWindow(), terminal)
+            << "the focus left the terminal at " << control;
     }
 
     // The words of the strip's push buttons, in order, as a screen reader reads them.
@@ -156,8 +157,8 @@ TEST_F(PredictionE2E, AClickInTheTerminalStartsTheContextAfresh)
     std::string seen;
     for (const std::string& w : words)
         seen += " [" + w + "]";
-    EXPECT_TRUE(fresh) << "the strip still completes \"wor\" after the click:" << seen << " (clicked at "
-                       << x << "," << y << ")";
+    EXPECT_TRUE(fresh) << "the strip still completes \"wor\" after the click:" << seen
+                       << " (clicked at " << x << "," << y << ")";
     EXPECT_EQ(session.focusedWindow(), terminal);
     expectNothingHeld();
 }

@@ -1,10 +1,10 @@
 // What each key of the full and the typing keyboard does to the text before the cursor, as
 // word prediction reads it: the keyboards' own tables checked against the table of effects.
 
+#include "keyboards/TypingEffects.h"
 #include "keyboards/CharKeys.h"
 #include "keyboards/KFullKeys.h"
 #include "keyboards/KTypeKeys.h"
-#include "keyboards/TypingEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,11 @@ const CharRow kCharRows[] = {
     {"ALetter", 30, {}, TypingEffect::Types, U'a'},
     {"ShiftMakesACapital", 30, {.shift = true}, TypingEffect::Types, U'A'},
     {"CapsLockMakesACapital", 30, {.caps = true}, TypingEffect::Types, U'A'},
-    {"ShiftUnderCapsLockASmallLetter", 30, {.shift = true, .caps = true}, TypingEffect::Types, U'a'},
+    {"ShiftUnderCapsLockASmallLetter",
+     30,
+     {.shift = true, .caps = true},
+     TypingEffect::Types,
+     U'a'},
     {"CapsLockLeavesDigits", 2, {.caps = true}, TypingEffect::Types, U'1'},
     {"ShiftedDigitKey", 2, {.shift = true}, TypingEffect::Types, U'!'},
     {"ThaiLetter", 30, {.thai = true}, TypingEffect::Types, U'ฟ'},

@@ -15,7 +15,10 @@ namespace {
 
 class EnglishEngineTest : public ::testing::Test {
 protected:
-    EnglishEngine engine(bool learn) { return {PredictionData::system().englishDatabase, dir.folder(), learn}; }
+    EnglishEngine engine(bool learn)
+    {
+        return {PredictionData::system().englishDatabase, dir.folder(), learn};
+    }
     // Types text as the keyboards would: the engine learns each word that ends.
     static void type(EnglishEngine& e, TypingContext& c, std::u32string_view text)
     {
@@ -51,8 +54,9 @@ TEST_F(EnglishEngineTest, PresageCompletesWorWithWorldAndLoadsOnlyWhenAsked)
 TEST_F(EnglishEngineTest, CandidatesFollowTheCaseTyped)
 {
     EnglishEngine e = engine(false);
-    const std::pair<std::u32string, std::u32string> rows[] = {
-        {U"Wor", U"World"}, {U"WOR", U"WORLD"}, {U"The end. wor", U"world"}};
+    const std::pair<std::u32string, std::u32string> rows[] = {{U"Wor", U"World"},
+                                                              {U"WOR", U"WORLD"},
+                                                              {U"The end. wor", U"world"}};
     for (const auto& [typed, expected] : rows) {
         TypingContext c;
         c.type(typed, false);
@@ -62,7 +66,8 @@ TEST_F(EnglishEngineTest, CandidatesFollowTheCaseTyped)
     sentence.type(U"It ended. ", false);
     const Suggestions s = e.suggest(sentence, 5);
     ASSERT_FALSE(s.words.empty());
-    EXPECT_TRUE(s.words[0][0] >= U'A' && s.words[0][0] <= U'Z') << "a sentence starts with a capital";
+    EXPECT_TRUE(s.words[0][0] >= U'A' && s.words[0][0] <= U'Z')
+        << "a sentence starts with a capital";
 }
 
 TEST_F(EnglishEngineTest, NoWordToCompleteOffersNothing)

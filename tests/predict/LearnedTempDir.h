@@ -16,7 +16,8 @@ class LearnedTempDir {
 public:
     LearnedTempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dwell-learned-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dwell-learned-XXXXXX").string();
         m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~LearnedTempDir()

@@ -24,7 +24,10 @@ protected:
     test::LearnedTempDir dir;
     unsigned own = 0;
     Prediction prediction{platform, dir.folder()};
-    void SetUp() override { prediction.setOwnPresses([this] { return own; }); }
+    void SetUp() override
+    {
+        prediction.setOwnPresses([this] { return own; });
+    }
 };
 
 TEST_F(PredictionTest, AnotherFocusedWindowStartsTheContextAfresh)

@@ -55,7 +55,8 @@ std::map<std::string, std::string> AtSpi::env() const
 
 std::string AtSpi::read(const std::string& windowRole)
 {
-    return m_session.run({"env", "DBUS_SESSION_BUS_ADDRESS=" + m_bus, kPython, m_script, windowRole});
+    return m_session.run(
+        {"env", "DBUS_SESSION_BUS_ADDRESS=" + m_bus, kPython, m_script, windowRole});
 }
 
 }  // namespace dwell::test
