@@ -58,14 +58,6 @@ char32_t toLower(char32_t c)
     return isUpper(c) ? c - 'A' + 'a' : c;
 }
 
-std::string toUtf8(std::u32string_view text)
-{
-    std::string out;
-    for (char32_t c : text)
-        utf8::append(out, c);
-    return out;
-}
-
 std::u32string fromAscii(const std::string& text)
 {
     std::u32string out;

@@ -78,8 +78,9 @@ TEST_P(KeyEffect, OnTheFullKeyboard)
     const KeyRow& row = GetParam();
     const TypingEffect e = typingEffectOf(control(kfull::kPlan, row.control), {});
     EXPECT_EQ(e.kind, row.kind);
-    if (row.kind == TypingEffect::Types)
+    if (row.kind == TypingEffect::Types) {
         EXPECT_EQ(e.character, row.character);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEffect, ::testing::ValuesIn(kKeyRows),
