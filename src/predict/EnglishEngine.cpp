@@ -1,6 +1,5 @@
 #include "predict/EnglishEngine.h"
 
-#include "base/Utf8.h"
 
 #include <presage.h>
 
