@@ -69,7 +69,7 @@ std::u32string fromAscii(const std::string& text)
 // nothing of a system-wide or per-user presage configuration decides where files go. Its
 // logging is kept at errors, which never carry what was typed.
 std::string configuration(const std::string& database, const std::string& userModel,
-                          std::size_t list)
+                          std::size_t list, bool learn)
 {
     const std::string user = userModel.empty() ? std::string() : " UserSmoothedNgramPredictor";
     std::string xml =
@@ -106,7 +106,7 @@ std::string configuration(const std::string& database, const std::string& userMo
                "<LOGGER>ERROR</LOGGER><DBFILENAME>"
                + userModel
                + "</DBFILENAME>"
-                 "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>true</LEARN>"
+                 "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>" + std::string(learn ? "true" : "false") + "</LEARN>"
                  "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
                  "</UserSmoothedNgramPredictor>\n";
     xml += "<DefaultRecencyPredictor><PREDICTOR>RecencyPredictor</PREDICTOR>"
@@ -178,7 +178,8 @@ bool EnglishEngine::load(std::size_t shown)
         m_failed = true;
         return false;
     }
-    const std::string xml = configuration(m_database, userModel, m_list);
+    // Without learning presage opens the user model read-only.
+    const std::string xml = configuration(m_database, userModel, m_list, m_learn);
     const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
     ::close(fd);
     try {
