@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../src"
 
 # Layer ranks, bottom first. keyboards and launchers are peers; clickdeck has its own list.
 declare -A rank=([base]=0 [platform]=1 [settings]=2 [kit]=3 [delayclick]=4 [keys]=5
-                 [keyboards]=6 [launchers]=6 [shell]=7)
+                 [predict]=6 [keyboards]=7 [launchers]=7 [shell]=8)
 clickdeck_may_use=" base platform settings kit delayclick clickdeck "
 
 may_use() {  # may_use FROM TO

@@ -8,7 +8,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libx11-dev libxtst-dev libxkbfile-dev libxkbcommon-dev
-  libpulse-dev libsystemd-dev
+  libpulse-dev libsystemd-dev libxi-dev
+  # word prediction: presage and its English database, libthai with its dictionary, and
+  # the Thai translations whose words the build counts (dpkg and apt are always there)
+  libpresage-dev libpresage-data libthai-dev libdatrie-dev libthai-data
+  libglib2.0-data libgdk-pixbuf2.0-common
   # tests, fuzzers, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libxres-dev  # the shared measuring harness that bench/perf.sh runs

@@ -2,6 +2,9 @@
 
 #include <QHideEvent>
 
+#include "keyboards/CandidateStrip.h"
+#include "keyboards/TypingEffects.h"
+#include "keyboards/WordPrediction.h"
 #include "kit/Bevel.h"
 #include "kit/FadingLabel.h"
 #include "kit/ImageForm.h"
@@ -248,21 +251,87 @@ KeyControl KeyboardPanel::charKeyControl(int n) const
     return {key, nullptr, place.x, place.y, kCharKeyWidth, kCharKeyHeight};
 }
 
+KeyboardPanel::~KeyboardPanel() = default;
+
+void KeyboardPanel::releaseLatches()
+{
+    const std::pair<Modifier, bool Latches::*> held[] = {
+        {Modifier::Shift, &Latches::ShiftLatched},
+        {Modifier::Ctrl, &Latches::CtrlLatched},
+        {Modifier::Alt, &Latches::AltLatched},
+    };
+    for (const auto& [modifier, latch] : held)
+        if (m_latches.*latch)
+            toggleModifier(*this, modifier, m_latches.*latch);
+}
+
 void KeyboardPanel::hideEvent(QHideEvent* event)
 {
     DwellPanel::hideEvent(event);
+    if (m_strip)
+        m_strip->hide();
     if (event->spontaneous())
         return;
-    guarded([this] {
-        const std::pair<Modifier, bool Latches::*> held[] = {
-            {Modifier::Shift, &Latches::ShiftLatched},
-            {Modifier::Ctrl, &Latches::CtrlLatched},
-            {Modifier::Alt, &Latches::AltLatched},
-        };
-        for (const auto& [modifier, latch] : held)
-            if (m_latches.*latch)
-                toggleModifier(*this, modifier, m_latches.*latch);
-    });
+    guarded([this] { releaseLatches(); });
+}
+
+void KeyboardPanel::showEvent(QShowEvent* event)
+{
+    DwellPanel::showEvent(event);
+    if (m_strip)
+        guarded([this] { m_strip->follow(); });
+}
+
+void KeyboardPanel::moveEvent(QMoveEvent* event)
+{
+    DwellPanel::moveEvent(event);
+    if (m_strip && isVisible())
+        guarded([this] { m_strip->follow(); });
+}
+
+void KeyboardPanel::resizeEvent(QResizeEvent* event)
+{
+    DwellPanel::resizeEvent(event);
+    if (m_strip && isVisible())
+        guarded([this] { m_strip->follow(); });
+}
+
+void KeyboardPanel::enablePrediction(WordPrediction& prediction)
+{
+    m_prediction = &prediction;
+    m_strip = std::make_unique<CandidateStrip>(context(), *this, prediction);
+    if (isVisible())
+        m_strip->follow();
+}
+
+void KeyboardPanel::noteTyping(const KeyControl& control)
+{
+    Prediction& p = m_prediction->prediction();
+    KeyState state;
+    state.shift = (platform().GetKeyState(vk::Shift) & 0x8000) != 0;
+    state.caps = (platform().GetKeyState(vk::Capital) & 1) != 0;
+    state.ctrlOrAlt = (platform().GetKeyState(vk::Control) & 0x8000) != 0
+                      || (platform().GetKeyState(vk::Menu) & 0x8000) != 0;
+    state.thai = platform().GetKeyboardLayoutName() == kLayoutThai;
+    const TypingEffect effect = typingEffectOf(control, state);
+    switch (effect.kind) {
+    case TypingEffect::None:
+        return;
+    case TypingEffect::Types:
+        p.typed(effect.character);
+        break;
+    case TypingEffect::Backspace:
+        p.backspace();
+        break;
+    case TypingEffect::EndsWordAndMoves:
+        p.reset(Prediction::Reset::WordEnds);
+        break;
+    case TypingEffect::Moves:
+        p.reset(Prediction::Reset::CursorMoves);
+        break;
+    }
+    if (m_strip)
+        m_strip->refresh();
 }
 
 const std::vector<ColorTarget*>& KeyboardPanel::latchButtons(Modifier modifier) const
@@ -282,7 +351,11 @@ void KeyboardPanel::addControl(const KeyControl& control, ShapeButton* button)
             hover = Hover::KeepColor;
         }
     }
-    auto act = [this, control, button] { control.action(*this, control, *button); };
+    auto act = [this, control, button] {
+        control.action(*this, control, *button);
+        if (m_prediction)
+            noteTyping(control);
+    };
     auto onClick = [this, control, act] {
         if (control.focus != FocusReturn::NoReturn)
             m_keys.ReturnFocusToTarget(m_targetTitle);

@@ -15,14 +15,17 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace dwell {
 
+class CandidateStrip;
 class FadingLabel;
 class KeyboardPanel;
+class WordPrediction;
 struct KeyControl;
 
 // What a button does when it acts, by click or by delay click.
@@ -143,6 +146,7 @@ public:
     // showWebOpener shows the web-site opener (the WWW button).
     KeyboardPanel(const PanelContext& context, const KeyboardPlan& plan,
                   std::function<void()> showWebOpener, QWidget* parent = nullptr);
+    ~KeyboardPanel() override;
 
     const KeyboardPlan& plan() const { return m_plan; }
     const Latches& latches() const { return m_latches; }
@@ -167,15 +171,28 @@ public:
     // actions numbers and acts on them here.
     virtual void actOwn(int action, ShapeButton& button);
 
+    // Lets go of the latched Shift, Ctrl and Alt (their buttons show it).
+    void releaseLatches();
+
+    // Word prediction for this keyboard: a candidate strip docked to it, told of every key.
+    void enablePrediction(WordPrediction& prediction);
+    CandidateStrip* candidateStrip() const { return m_strip.get(); }
+
 protected:
     // A hidden keyboard holds nothing: its latched Shift, Ctrl and Alt go up (and show so
     // when it is shown again), so that no other panel's keys arrive modified by a key the
     // user cannot see. Caps Lock is a lock the desktop shows: it stays.
     void hideEvent(QHideEvent* event) override;
+    // The candidate strip follows the keyboard.
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addControl(const KeyControl& control, ShapeButton* button);
     KeyControl charKeyControl(int n) const;
+    // Tells word prediction what the control's action did to the text.
+    void noteTyping(const KeyControl& control);
 
     const KeyboardPlan& m_plan;
     KeySender m_keys;
@@ -187,6 +204,8 @@ private:
     std::string m_targetTitle;
     FadingLabel* m_labelHead = nullptr;
     std::vector<ColorTarget*> m_latchButtons[3];
+    WordPrediction* m_prediction = nullptr;
+    std::unique_ptr<CandidateStrip> m_strip;
 };
 
 }  // namespace dwell

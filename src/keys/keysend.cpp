@@ -414,4 +414,38 @@ void KeySender::ReturnFocusToTarget(const std::string& targetTitle)
     ActivateWindowByTitle(targetTitle);
 }
 
+std::string literalKeys(std::string_view text, bool capsLock)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '+':
+        case '^':
+        case '%':
+        case '~':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+            out += '{';
+            out += c;
+            out += '}';
+            break;
+        case '{':
+            out += "{{}";
+            break;
+        case '}':
+            out += "{}}";
+            break;
+        default:
+            if (capsLock && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (capsLock && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace dwell

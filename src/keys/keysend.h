@@ -14,6 +14,12 @@
 
 namespace dwell {
 
+// A key sequence that types text as it is: the characters SendKeys reads as commands
+// (+ ^ % ~ ( ) [ ] { }) are braced ("{+}", "{{}", "{}}"). With capsLock the case of every
+// Latin letter is turned, since a letter sent without Shift comes out a capital under Caps
+// Lock and one sent with Shift a small letter.
+std::string literalKeys(std::string_view text, bool capsLock);
+
 class KeySender {
 public:
     KeySender(Platform& platform, MessageSink& messages);

@@ -67,6 +67,11 @@ public:
 
     PlacementRole placementRole() const { return m_placementRole; }
     void setPlacementRole(PlacementRole role) { m_placementRole = role; }
+    // A panel docked to another (a keyboard's candidate strip) places itself against it and
+    // moves with it: the placement rule leaves it alone, and does not count it as something
+    // its own panel could cover.
+    const QWidget* dockedTo() const { return m_dockedTo; }
+    void dockTo(const QWidget* owner) { m_dockedTo = owner; }
     // The place the panel names for itself now (its first position, where a roll puts it):
     // the panel goes there, or, with a placement installed, where the placement rule says.
     // A place set here undoes the user's drag.
@@ -103,6 +108,7 @@ private:
     Bevel* m_bevel;
     std::optional<QPoint> m_pressPoint;
     PlacementRole m_placementRole = PlacementRole::Panel;
+    const QWidget* m_dockedTo = nullptr;
     QPoint m_home;
     bool m_dragged = false;
 };

@@ -52,6 +52,12 @@ Role roleOf(const QWidget* window)
     return Role::Panel;
 }
 
+const QWidget* dockedTo(const QWidget* window)
+{
+    const auto* panel = qobject_cast<const ChromePanel*>(window);
+    return panel ? panel->dockedTo() : nullptr;
+}
+
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const HoverControl*>(w) || w->focusPolicy() != Qt::NoFocus
@@ -154,7 +160,7 @@ PanelPlacement::Seen PanelPlacement::look(const QWidget* window) const
         if (w->internalWinId())
             own.insert(WindowId(w->internalWinId()));
         if (w == window || !isSuiteWindow(w) || !w->isVisible() || w->isMinimized()
-            || blocks(window, w))
+            || blocks(window, w) || dockedTo(w) == window)
             continue;
         placement::Other other;
         // Where the program put it: the platform window's own idea of its place can lag
@@ -329,7 +335,8 @@ bool PanelPlacement::eventFilter(QObject* watched, QEvent* event)
         // the system's).
         if (event->spontaneous())
             return false;
-        if (qobject_cast<ChromePanel*>(window) || qobject_cast<QDialog*>(window))
+        if ((qobject_cast<ChromePanel*>(window) && !dockedTo(window))
+            || qobject_cast<QDialog*>(window))
             place(window);
         // Told before the window is mapped: the other program sees its controls at once.
         publish(window);

@@ -143,6 +143,15 @@ public:
     virtual std::string GetWindowText(WindowId window, int maxChars) = 0;
     // Only WM_SYSCOMMAND with SC_HOTKEY (activate) and SC_RESTORE (un-minimise) is used.
     virtual void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
+    // The window that has the keyboard focus now; 0 when the system does not say.
+    virtual WindowId GetForegroundWindow() = 0;
+
+    // --- Pointer ----------------------------------------------------------------
+    // How many times a mouse button (left, middle or right) went down anywhere on the
+    // desktop, in any program, since this object was made; stays 0 where the system does
+    // not tell. Word prediction compares it with the presses its own panels saw, to learn
+    // that the user clicked elsewhere (and the text cursor may have moved).
+    virtual unsigned MouseButtonPresses() = 0;
 
     // --- Programs and documents -------------------------------------------------
     // Starts a command line (split into words, no shell). Above 31 on success, as WinExec;

@@ -3,8 +3,8 @@
 //
 // Every call that changes something is recorded, in order, as one line "name(args)" in
 // calls(); the pure queries that the logic asks all the time (MapVirtualKey, VkKeyScan,
-// GetKeyState, GetKeyboardLayoutName) are answered but not recorded, so that a test reads
-// as the list of effects. Line formats:
+// GetKeyState, GetKeyboardLayoutName, GetForegroundWindow, MouseButtonPresses) are answered
+// but not recorded, so that a test reads as the list of effects. Line formats:
 //
 //   keybd_event(0x11,0x1d,0)        vk, scan: 0x + two lower-case hex digits; flags decimal
 //   SetKeyToggled(0x90,1)           ReleaseAllHeld()
@@ -60,6 +60,9 @@ public:
     bool volumeReadable = true;    // waveOutGetVolume's result
     std::string exitWindowsError;  // what ExitWindowsEx answers; empty is accepted
     std::string sessionBusError;   // what probeSessionBus answers; empty is an answer
+    // What GetForegroundWindow and MouseButtonPresses answer (not recorded).
+    WindowId foregroundWindow = 0;
+    unsigned buttonPresses = 0;
 
     // --- The record --------------------------------------------------------------------
     const std::vector<std::string>& calls() const { return m_calls; }
@@ -90,6 +93,8 @@ public:
     std::vector<WindowId> EnumWindows() override;
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    WindowId GetForegroundWindow() override { return foregroundWindow; }
+    unsigned MouseButtonPresses() override { return buttonPresses; }
 
     unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override;
     bool ShellExecute(const std::string& file, int showCmd) override;

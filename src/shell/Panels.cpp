@@ -4,6 +4,7 @@
 #include "keyboards/KNumPad.h"
 #include "keyboards/Kfunction.h"
 #include "keyboards/Ktype.h"
+#include "keyboards/WordPrediction.h"
 #include "launchers/Kwww.h"
 #include "launchers/OpenApp.h"
 #include "settings/Settings.h"
@@ -39,9 +40,15 @@ void createOtherPanels(Panels& panels)
     // The full, typing and function keyboards open the web-site opener through this.
     auto showWebOpener = [p] { showPanel(p->WWW.get()); };
 
-    p->KFull = std::make_unique<TFormKFull>(p->newContext(), showWebOpener);
+    p->prediction =
+        std::make_unique<WordPrediction>(p->platform, LearnedFolder(LearnedFolder::defaultPath()));
+    auto kfull = std::make_unique<TFormKFull>(p->newContext(), showWebOpener);
+    kfull->enablePrediction(*p->prediction);
+    p->KFull = std::move(kfull);
     p->KNumPad = std::make_unique<TFormKNumPad>(p->newContext());
-    p->KType = std::make_unique<TFormKType>(p->newContext(), showWebOpener);
+    auto ktype = std::make_unique<TFormKType>(p->newContext(), showWebOpener);
+    ktype->enablePrediction(*p->prediction);
+    p->KType = std::move(ktype);
     p->Kfunction = std::make_unique<TFormKfunction>(p->newContext(), showWebOpener);
     p->WWW = std::make_unique<TFormWWW>(p->newContext());
     p->OpenApp = std::make_unique<TFormOpenApp>(p->newContext());

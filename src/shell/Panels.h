@@ -16,6 +16,7 @@ class Platform;
 class Settings;
 class TFormAbout;
 class TFormKMain;
+class WordPrediction;
 
 struct Panels {
     Panels(Platform& platform, MessageSink& messages, std::string settingsPath);
@@ -31,6 +32,8 @@ struct Panels {
     const std::string settingsPath;
     // Declared before the panels so that they outlive the panels that use them.
     std::vector<std::unique_ptr<Settings>> settings;
+    // Word prediction, shared by the full and the typing keyboard.
+    std::unique_ptr<WordPrediction> prediction;
     std::unique_ptr<TFormKMain> Main;
     std::unique_ptr<ChromePanel> KFull;
     std::unique_ptr<ChromePanel> KNumPad;

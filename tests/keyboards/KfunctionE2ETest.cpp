@@ -8,6 +8,7 @@
 #include "delayclick/DwellBox.h"
 #include "keyboards/KfunctionKeys.h"
 #include "platform/linux/Sandbox.h"
+#include "support/AtSpi.h"
 #include "support/Tapdeck.h"
 #include "support/XSession.h"
 
@@ -312,41 +313,16 @@ TEST_F(KfunctionE2E, TheCdDoorsErrorBoxClosesByRestAndTheKeysActAgain)
 // with its own accessibility bus, read by pyatspi as Orca reads it.
 TEST_F(KfunctionE2E, AScreenReaderReadsTheQuestionAsADialogWithItsTextAndButtons)
 {
-    const std::string launcher = "/usr/libexec/at-spi-bus-launcher";
-    const std::string python = "/usr/bin/python3";
-    if (!std::filesystem::exists(launcher)
-        || session.run({python, "-c", "import pyatspi; print('ok')"}) != "ok\n")
-        GTEST_SKIP() << "no AT-SPI to read with: install at-spi2-core and python3-pyatspi "
-                        "(scripts/setup.sh does)";
-    const std::string busPath = session.tempDir() + "/session-bus";
-    const std::string bus = "unix:path=" + busPath;
-    session.spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus});
-    XSession::waitUntil("the private session bus",
-                        [&] { return std::filesystem::exists(busPath); });
-    session.spawn({launcher, "--launch-immediately"}, {{"DBUS_SESSION_BUS_ADDRESS", bus}});
-    startWithKeyboard(
-        {{"DBUS_SESSION_BUS_ADDRESS", bus}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}, 1);
+    if (const std::string why = AtSpi::missing(session); !why.empty())
+        GTEST_SKIP() << why;
+    AtSpi atspi(session);
+    startWithKeyboard(atspi.env(), 1);
     restOn("BtnShutdown", "the question",
            [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
 
-    const std::string script = session.tempDir() + "/read.py";
-    std::ofstream(script) << R"(import pyatspi
-def walk(node, out):
-    out.append(node.getRoleName() + "|" + node.name)
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), out)
-for app in pyatspi.Registry.getDesktop(0):
-    if app is None:
-        continue
-    for window in app:
-        if window.getRoleName() == "dialog":
-            out = []
-            walk(window, out)
-            print("\n".join(out))
-)";
     std::string read;
     XSession::waitUntil("the question on the accessibility bus", [&] {
-        read = session.run({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus, python, script});
+        read = atspi.read("dialog");
         return read.find("dialog|") != std::string::npos;
     });
     for (const std::string& line :

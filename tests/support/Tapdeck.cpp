@@ -35,11 +35,15 @@ void Tapdeck::writeSettings(const std::string& text)
 
 pid_t Tapdeck::start(const std::map<std::string, std::string>& env, const std::string& logPath)
 {
+    // What word prediction learns goes to a folder of the test's own, never the user's.
+    auto full = env;
+    if (!full.count("XDG_DATA_HOME"))
+        full["XDG_DATA_HOME"] = m_session.tempDir() + "/data";
     // The shell only redirects and then becomes the program: the pid is tapdeck's.
     const pid_t pid =
         logPath.empty()
-            ? m_session.spawn({m_program}, env)
-            : m_session.spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", m_program, logPath}, env);
+            ? m_session.spawn({m_program}, full)
+            : m_session.spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", m_program, logPath}, full);
     const unsigned long launcher = m_session.waitForWindow("Main");
     const Rect face = controlRect("Main", "TitleFace");
     unsigned long seen = 0;

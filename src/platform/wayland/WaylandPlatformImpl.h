@@ -60,6 +60,10 @@ public:
     std::vector<WindowId> EnumWindows() override;
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    // Neither is told to a Wayland client: word prediction then resets its context only on
+    // its own keys.
+    WindowId GetForegroundWindow() override { return 0; }
+    unsigned MouseButtonPresses() override { return 0; }
 
     unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {

@@ -73,6 +73,22 @@ WindowId X11Platform::FindWindow(const std::string& title)
     return 0;
 }
 
+WindowId X11Platform::GetForegroundWindow()
+{
+    Display* d = m_display;
+    XErrorTrap trap(d);
+    const std::vector<unsigned long> active =
+        readLongs(d, DefaultRootWindow(d), atom(d, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (!active.empty() && active[0] != 0)
+        return active[0];
+    // Without a window manager that names it, the focus itself; PointerRoot and None are no
+    // window.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus > PointerRoot ? focus : 0;
+}
+
 std::string X11Platform::GetWindowText(WindowId window, int maxChars)
 {
     if (window == 0)

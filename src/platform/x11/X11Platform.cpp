@@ -7,6 +7,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
@@ -109,6 +110,38 @@ X11Platform::X11Platform(_XDisplay* display) : m_display(display)
 {
     // Input injected by this client must not be held up by another client's server grab.
     XTestGrabControl(m_display, True);
+    if (!watchButtonPresses())
+        std::fprintf(stderr, "XInput 2 missing: word prediction cannot tell a click in another "
+                             "window and keeps its context until a key or a focus change "
+                             "resets it\n");
+}
+
+bool X11Platform::watchButtonPresses()
+{
+    int event, error;
+    if (!XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error)) {
+        m_xiOpcode = -1;
+        return false;
+    }
+    // From XInput 2.1 on, raw events come to every client that asks, also while another
+    // client holds a grab (a menu, a drag); a client of 2.0 gets none then.
+    int major = 2, minor = 2;
+    if (XIQueryVersion(m_display, &major, &minor) != Success || (major == 2 && minor < 1)) {
+        m_xiOpcode = -1;
+        return false;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawButtonPress);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+    sync();
+    return true;
+}
+
+unsigned X11Platform::MouseButtonPresses()
+{
+    sync();
+    return m_buttonPresses;
 }
 
 bool X11Platform::startGuard(const std::string& program, const std::string& display,
@@ -123,6 +156,17 @@ void X11Platform::sync()
     while (XEventsQueued(m_display, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (m_xiOpcode < 0 || cookie->type != GenericEvent || cookie->extension != m_xiOpcode
+            || !XGetEventData(m_display, cookie))
+            continue;
+        // Buttons 4 to 7 are the wheel: scrolling moves no text cursor.
+        if (cookie->evtype == XI_RawButtonPress) {
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            if (raw->detail >= 1 && raw->detail <= 3)
+                ++m_buttonPresses;
+        }
+        XFreeEventData(m_display, cookie);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     std::vector<WindowId> EnumWindows() override;
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    WindowId GetForegroundWindow() override;
+    unsigned MouseButtonPresses() override;
 
     unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
     {
@@ -80,9 +82,13 @@ public:
     }
 
 private:
-    // Waits until the server has taken every request, and drops the events that arrive
-    // unasked (MappingNotify goes to every client): nobody reads this connection's queue.
+    // Waits until the server has taken every request, and reads the events that arrived:
+    // the raw button presses are counted, the rest (MappingNotify goes to every client)
+    // dropped; nobody else reads this connection's queue.
     void sync();
+    // Asks the server for every pointer button press on the desktop (XInput 2 raw events,
+    // which come whoever the press is for); false when the server has no XInput 2.
+    bool watchButtonPresses();
 
     // Keyboard.cpp
     unsigned keycodeFor(uint8_t vk, uint8_t scan, uint32_t flags) const;
@@ -94,6 +100,8 @@ private:
     _XDisplay* m_display;
     std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
+    int m_xiOpcode = -1;               // the XInput extension's, when raw presses are watched
+    unsigned m_buttonPresses = 0;      // raw presses of buttons 1 to 3 read so far
     LinuxServices m_services;
     std::shared_ptr<LinuxBlockingServices> m_blocking = std::make_shared<LinuxBlockingServices>();
     HeldInputGuard m_guard;
