@@ -83,6 +83,7 @@ void CandidateStrip::layOut(int count)
 void CandidateStrip::refresh()
 {
     const PredictionOptions& o = m_prediction.readOptions(settings());
+    m_keyboard.claimBelow(o.enabled ? height() : 0);
     if (!o.enabled || !m_keyboard.isVisible()) {
         m_words.clear();
         hide();

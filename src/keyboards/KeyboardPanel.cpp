@@ -300,6 +300,8 @@ void KeyboardPanel::enablePrediction(WordPrediction& prediction)
 {
     m_prediction = &prediction;
     m_strip = std::make_unique<CandidateStrip>(context(), *this, prediction);
+    // Until the strip first reads whether prediction is on, its room is kept free.
+    claimBelow(m_strip->height());
     if (isVisible())
         m_strip->follow();
 }

@@ -72,6 +72,10 @@ public:
     // its own panel could cover.
     const QWidget* dockedTo() const { return m_dockedTo; }
     void dockTo(const QWidget* owner) { m_dockedTo = owner; }
+    // The height that a panel docked below this one takes: the placement finds a place for
+    // both together.
+    int claimedBelow() const { return m_claimedBelow; }
+    void claimBelow(int height) { m_claimedBelow = height; }
     // The place the panel names for itself now (its first position, where a roll puts it):
     // the panel goes there, or, with a placement installed, where the placement rule says.
     // A place set here undoes the user's drag.
@@ -109,6 +113,7 @@ private:
     std::optional<QPoint> m_pressPoint;
     PlacementRole m_placementRole = PlacementRole::Panel;
     const QWidget* m_dockedTo = nullptr;
+    int m_claimedBelow = 0;
     QPoint m_home;
     bool m_dragged = false;
 };

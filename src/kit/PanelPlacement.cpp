@@ -241,7 +241,9 @@ void PanelPlacement::place(QWidget* window, bool beneath)
         return;
     bool guessed = false;
     const QMargins margins = marginsOf(window, guessed);
-    const QSize frameSize = window->size().grownBy(margins);
+    const auto* chrome = qobject_cast<const ChromePanel*>(window);
+    const QSize frameSize =
+        window->size().grownBy(margins) + QSize(0, chrome ? chrome->claimedBelow() : 0);
     const Seen seen = look(window);
     placement::Request request{homeOf(window, frameSize, seen), screenUnderPointer(window),
                                seen.others, std::nullopt};

@@ -9,6 +9,7 @@
 // count of every position on the screen finds (on the screens from 1280x1024 up, one that
 // covers nothing); a panel the user dragged stays where it was put.
 
+#include "kit/ChromePanel.h"
 #include "kit/QtTestMain.h"
 
 #include "kit/PlacementOracle.h"
@@ -289,6 +290,10 @@ protected:
             if (w == shown.window || !w->isVisible() || w->windowType() == Qt::ToolTip
                 || w->windowType() == Qt::Popup)
                 continue;
+            // The window's own candidate strip moves with it.
+            if (const auto* docked = qobject_cast<const ChromePanel*>(w);
+                docked && docked->dockedTo() == shown.window)
+                continue;
             if (std::find(shown.blocked.begin(), shown.blocked.end(), w) != shown.blocked.end())
                 continue;
             placement::Other other;
@@ -350,9 +355,14 @@ TEST_P(PlacementTable, EachWindowGoesHomeOrWhereItCoversNoControl)
         std::to_string(screen.width()) + "x" + std::to_string(screen.height());
     for (const Step step : GetParam().steps) {
         SCOPED_TRACE(std::string("after ") + nameOf(step) + " on " + text(screen));
-        const Shown shown = run(step);
+        Shown shown = run(step);
         ASSERT_NE(shown.window, nullptr);
-        const QRect frame = shown.window->frameGeometry();
+        QRect frame = shown.window->frameGeometry();
+        // A keyboard's candidate strip docks below it: the two are placed as one.
+        if (const auto* chrome = qobject_cast<const ChromePanel*>(shown.window)) {
+            frame.adjust(0, 0, 0, chrome->claimedBelow());
+            shown.home.adjust(0, 0, 0, chrome->claimedBelow());
+        }
         if (shown.dragged) {
             EXPECT_EQ(frame.topLeft(), shown.home.topLeft()) << "a dragged panel stays put";
             continue;
