@@ -8,8 +8,6 @@
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 
@@ -20,13 +18,6 @@ namespace {
 QRect rectOf(const kmouse::Place& p)
 {
     return {p.x, p.y, p.width, p.height};
-}
-
-// The desktop's highlight-text colour, as a fixed colour.
-TColor highlightTextColor()
-{
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
-    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
 }
 
 }  // namespace
@@ -67,8 +58,9 @@ void TFormMouse::buildPicture()
     m_mouseLabel->setGeometry(rectOf(kmouse::kMouseLabel));
     m_mouseLabel->setText(QStringLiteral("MOUSE"));
     m_mouseLabel->setAlignment(Qt::AlignCenter);
-    // Over the pale foot of the oval the text fades out to nothing and back.
-    m_mouseLabel->setColors(color::clHighlight, highlightTextColor());
+    // Over the pale foot of the oval, in the titles' ink: the desktop's highlight colours
+    // the design names fade out to nothing there.
+    m_mouseLabel->setColors(kTitleInk, kTitleFadedInk);
     m_mouseLabel->setBetweenColors(16);
 }
 
