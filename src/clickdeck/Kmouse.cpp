@@ -31,6 +31,8 @@ TFormMouse::TFormMouse(const PanelContext& context, QWidget* parent)
 
     buildPicture();
     buildControls();
+    // Topmost (it overlaps no control): a step of its fade paints the label alone.
+    m_mouseLabel->raise();
     wireTimers();
     m_status->setText(QString::fromStdString(m_timers.status()));
 }

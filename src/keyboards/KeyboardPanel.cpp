@@ -220,6 +220,10 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
 
     auto* animation = new ShowHideAnimation(this);
     animation->setObjectName(QStringLiteral("AnimationEffect1"));
+
+    // Topmost of the panel's children (it overlaps none of them but its own strip): each
+    // step of the fade then paints the title without looking at the other controls.
+    m_labelHead->raise();
 }
 
 KeyControl KeyboardPanel::charKeyControl(int n) const
