@@ -43,10 +43,12 @@ void TFormMouse::buildPicture()
 {
     m_background = new ImageForm(this);
     m_background->setObjectName(QStringLiteral("BgForm"));
-    const QImage picture = mousepicture::draw();
-    m_background->setPicture(QPixmap::fromImage(picture), false);
-    // The window is the oval alone: a press outside it reaches the window behind.
-    m_background->setWindowRegion(mousepicture::region(picture));
+    // Drawn for the screen's pixel ratio (the Scale setting included), so that it stays
+    // sharp however large the panel is.
+    m_background->setPicture(QPixmap::fromImage(mousepicture::draw(devicePixelRatioF())), false);
+    // The window is the oval alone: a press outside it reaches the window behind. A window's
+    // shape is given in the panel's own coordinates.
+    m_background->setWindowRegion(mousepicture::region(mousepicture::draw()));
 
     m_leftLabel = new ShadowLabel(QStringLiteral("LEFT"), this);
     m_leftLabel->setObjectName(QStringLiteral("ShadowLabel1"));

@@ -23,7 +23,7 @@ FadingLabel::FadingLabel(QWidget* parent) : QWidget(parent), m_timer(new QTimer(
     // A coarse timer: a step early or late is invisible, and coarse timers of whole tenths
     // of a second share their wake-ups with the program's other such timers.
     m_timer->setTimerType(Qt::CoarseTimer);
-    m_timer->setInterval(200);
+    m_timer->setInterval(kStepMs);
     connect(m_timer, &QTimer::timeout, this, &FadingLabel::step);
 }
 
