@@ -46,10 +46,11 @@ public:
     // Steps from one colour to the other (12 on the keyboard titles, 16 on the credits).
     void setBetweenColors(int steps);
     int betweenColors() const { return m_steps; }
-    // A step of 0.3 s takes a title out and back through twelve colours in 7.2 s, a calm
-    // pulse that never stops; each step costs the program a wake-up and a repaint, and at
-    // this pace the fade keeps a panel at rest well under a thousandth of a core.
-    static constexpr int kStepMs = 300;
+    // A step of 0.4 s takes a title out and back through twelve colours in 9.6 s, a calm
+    // pulse that never stops. Each step costs the program a wake-up and a repaint (about
+    // 0.2 ms of a core on the machine the benchmark ran on): at this pace the fade keeps a
+    // panel at rest under a thousandth of a core (bench/README.md).
+    static constexpr int kStepMs = 400;
     // Milliseconds per step; kStepMs by default.
     void setStepInterval(int ms);
     int stepInterval() const;
