@@ -37,7 +37,7 @@ pid_t Tapdeck::start(const std::map<std::string, std::string>& env)
 {
     const pid_t pid = m_session.spawn({m_program}, env);
     const unsigned long launcher = m_session.waitForWindow("Main");
-    const Rect face = controlRect("Main", "TitleFace");
+    const Rect face = m_session.scaled(controlRect("Main", "TitleFace"));
     unsigned long seen = 0;
     const bool painted = XSession::waitFor([&] {
         const auto g = m_session.geometry(launcher);

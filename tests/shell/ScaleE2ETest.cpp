@@ -1,0 +1,212 @@
+// [Display] Scale on a private X desktop: the real programs draw every panel that many times
+// its designed size, work by resting there as at the designed size, and leave the programs
+// they start with the environment they were given.
+
+#include "clickdeck/KmouseLayout.h"
+#include "keyboards/KFullKeys.h"
+#include "keyboards/KNumPadKeys.h"
+#include "keyboards/KTypeKeys.h"
+#include "keyboards/KfunctionKeys.h"
+#include "launchers/OpenAppButtons.h"
+#include "support/PanelGeometry.h"
+#include "support/Tapdeck.h"
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace dwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Twice the screen the other tests use: at Scale 2 the panels keep their designed places.
+XSessionOptions bigScreen()
+{
+    XSessionOptions options;
+    options.screen = "2560x2048x24";
+    return options;
+}
+
+class ScaleE2E : public ::testing::Test {
+protected:
+    ScaleE2E() : session(bigScreen()), tapdeck(session) {}
+
+    // Starts tapdeck with Delay Click 1, this scale, a terminal holding the focus.
+    void start(const std::string& scale, const std::string& more = "",
+               const std::map<std::string, std::string>& env = {})
+    {
+        tapdeck.writeSettings("[Keyboard]\nDelay Click=1\n[Display]\nScale=" + scale + "\n"
+                              + more);
+        // Qt draws at the file's factor times the one tapdeck inherited.
+        const auto own = env.find("QT_SCALE_FACTOR");
+        session.setPanelScale(std::stod(scale) * (own != env.end() ? std::stod(own->second) : 1));
+        typed = session.tempDir() + "/typed.txt";
+        session.startCatTerminal(typed);
+        terminal = session.focusedWindow();
+        tapdeck.start(env);
+    }
+    // A spot on no control of any panel.
+    void pointAway() { session.movePointer(2500, 2000); }
+
+    // The window's size and place on the screen, against its designed ones times the scale.
+    void expectScaled(unsigned long window, QSize designed, std::optional<QPoint> place = {})
+    {
+        const auto g = session.geometry(window);
+        ASSERT_TRUE(g);
+        const Rect want = session.scaled({place ? place->x() : 0, place ? place->y() : 0,
+                                          designed.width(), designed.height()});
+        EXPECT_EQ(g->width, want.width);
+        EXPECT_EQ(g->height, want.height);
+        if (place) {
+            EXPECT_EQ(g->x, want.x);
+            EXPECT_EQ(g->y, want.y);
+        }
+    }
+
+    XSession session;
+    Tapdeck tapdeck;
+    std::string typed;
+    unsigned long terminal = 0;
+};
+
+QSize launcherSize()
+{
+    const Rect r = windowRect("Main");
+    return {r.width, r.height};
+}
+QPoint launcherPlace()
+{
+    const Rect r = windowRect("Main");
+    return {r.x, r.y};
+}
+
+// Each keyboard opened by a rest on its launcher button, at twice its size.
+struct KeyboardRow {
+    const char* name;
+    const char* button;
+    const KeyboardPlan* plan;
+};
+
+void PrintTo(const KeyboardRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ScaleKeyboards : public ScaleE2E, public ::testing::WithParamInterface<KeyboardRow> {};
+
+TEST_P(ScaleKeyboards, ARestOnTheLauncherOpensTheKeyboardAtTwiceItsSize)
+{
+    const KeyboardRow& row = GetParam();
+    start("2");
+    expectScaled(session.waitForWindow("Main"), launcherSize(), launcherPlace());
+    session.pointAt("Main", row.button);
+    const unsigned long keyboard = session.waitForWindow(row.plan->title);
+    pointAway();
+    expectScaled(keyboard, row.plan->clientSize);
+    EXPECT_EQ(session.focusedWindow(), terminal);
+}
+
+const KeyboardRow kKeyboardRows[] = {
+    {"Normal", "BtnKFull", &kfull::kPlan},
+    {"TypeOnly", "BtnKType", &ktype::kPlan},
+    {"Function", "BtnKFunction", &kfunction::kPlan},
+    {"Numpad", "BtnKNumpad", &knumpad::kPlan},
+};
+INSTANTIATE_TEST_SUITE_P(LauncherButtons, ScaleKeyboards, ::testing::ValuesIn(kKeyboardRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScaleE2E, ARestOnAKeyOfTheFullKeyboardTypesIt)
+{
+    start("2");
+    session.pointAt("Main", "BtnKFull");
+    session.waitForWindow("FormKeyFull");
+    pointAway();
+    // The "a" key, resting until it has typed once.
+    session.pointAt("FormKeyFull", "Btn25");
+    XSession::waitUntil("an \"a\" typed into the terminal",
+                        [&] { return XSession::readFile(typed).find('a') != std::string::npos; });
+    pointAway();
+    EXPECT_EQ(XSession::readFile(typed).substr(0, 1), "a");
+    EXPECT_EQ(session.focusedWindow(), terminal);
+}
+
+TEST_F(ScaleE2E, AtOneAndAHalfTheLauncherIsOneAndAHalfTimesItsSize)
+{
+    start("1.5");
+    expectScaled(session.waitForWindow("Main"), launcherSize(), launcherPlace());
+    // And it still acts by rest there.
+    session.pointAt("Main", "BtnKNumpad");
+    expectScaled(session.waitForWindow(knumpad::kPlan.title), knumpad::kPlan.clientSize);
+}
+
+TEST_F(ScaleE2E, ClickdeckReadsTheScaleToo)
+{
+    tapdeck.writeSettings("[Display]\nScale=2\n");
+    session.setPanelScale(2);
+    session.spawn({session.installProgram("clickdeck")});
+    expectScaled(session.waitForWindow("Mouse"), {kmouse::kClientWidth, kmouse::kClientHeight},
+                 QPoint(kmouse::kFirstX, kmouse::kFirstY));
+}
+
+// A program started from the application launcher gets the environment tapdeck was given,
+// not the factor tapdeck gave Qt for itself.
+struct InheritRow {
+    const char* name;
+    std::map<std::string, std::string> given;  // to tapdeck
+    const char* seen;                          // the child's QT_SCALE_FACTOR line, or ""
+};
+
+void PrintTo(const InheritRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ScaleChildren : public ScaleE2E, public ::testing::WithParamInterface<InheritRow> {};
+
+TEST_P(ScaleChildren, AProgramStartedFromTheLauncherKeepsTheEnvironmentTapdeckWasGiven)
+{
+    const InheritRow& row = GetParam();
+    const std::string envFile = session.tempDir() + "/child-env.txt";
+    start("2", "[openprogram]\ncustomapp1=sh -c \"env > '" + envFile + ".part' && mv '" + envFile
+                   + ".part' '" + envFile + "'\"\n",
+          row.given);
+    expectScaled(session.waitForWindow("Main"), launcherSize(), launcherPlace());
+    session.pointAt("Main", "BtnKOpenApp");
+    const unsigned long panel = session.waitForWindow(openapp::kTitle);
+    const auto g = session.geometry(panel);
+    ASSERT_TRUE(g);
+    const openapp::Place first = openapp::customPlace(openapp::kCustomSlots[0]);
+    const Rect slot = session.scaled({first.x, first.y, first.width, first.height});
+    session.movePointer(g->x + slot.centreX(), g->y + slot.centreY());
+    XSession::waitUntil("the started program to write down its environment",
+                        [&] { return fs::exists(envFile); });
+    pointAway();
+    const std::string env = "\n" + XSession::readFile(envFile);
+    const auto line = [&](const std::string& name) {
+        const size_t at = env.find("\n" + name + "=");
+        if (at == std::string::npos)
+            return std::string();
+        return env.substr(at + 1, env.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_EQ(line("QT_SCALE_FACTOR"), row.seen);
+    EXPECT_EQ(line("QT_XCB_NO_MITSHM"), "");
+}
+
+const InheritRow kInheritRows[] = {
+    {"NothingGiven", {}, ""},
+    // The user's own factor: tapdeck draws at 2 x 1.25, the child gets 1.25 as it was given.
+    {"TheUsersOwnFactor", {{"QT_SCALE_FACTOR", "1.25"}}, "QT_SCALE_FACTOR=1.25"},
+};
+INSTANTIATE_TEST_SUITE_P(Environments, ScaleChildren, ::testing::ValuesIn(kInheritRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dwell::test
