@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 
 namespace dwell::test {
@@ -57,17 +58,19 @@ protected:
     void pointAway() { session.movePointer(2500, 2000); }
 
     // The window's size and place on the screen, against its designed ones times the scale.
+    // At a fractional scale Qt rounds the window's place and size each its own way: a pixel or
+    // two either way.
     void expectScaled(unsigned long window, QSize designed, std::optional<QPoint> place = {})
     {
         const auto g = session.geometry(window);
         ASSERT_TRUE(g);
-        const Rect want = session.scaled({place ? place->x() : 0, place ? place->y() : 0,
-                                          designed.width(), designed.height()});
-        EXPECT_EQ(g->width, want.width);
-        EXPECT_EQ(g->height, want.height);
+        const double scale = session.panelScale();
+        const double slack = scale == std::floor(scale) ? 0 : 2;
+        EXPECT_NEAR(g->width, designed.width() * scale, slack);
+        EXPECT_NEAR(g->height, designed.height() * scale, slack);
         if (place) {
-            EXPECT_EQ(g->x, want.x);
-            EXPECT_EQ(g->y, want.y);
+            EXPECT_NEAR(g->x, place->x() * scale, slack);
+            EXPECT_NEAR(g->y, place->y() * scale, slack);
         }
     }
 
@@ -129,12 +132,18 @@ TEST_F(ScaleE2E, ARestOnAKeyOfTheFullKeyboardTypesIt)
     session.pointAt("Main", "BtnKFull");
     session.waitForWindow("FormKeyFull");
     pointAway();
-    // The "a" key, resting until it has typed once.
+    // The "a" key, resting until the terminal has it; then Enter, which hands the line to cat.
+    session.listenToKeys(terminal);
     session.pointAt("FormKeyFull", "Btn25");
-    XSession::waitUntil("an \"a\" typed into the terminal",
-                        [&] { return XSession::readFile(typed).find('a') != std::string::npos; });
+    XSession::waitUntil("a key press delivered to the terminal",
+                        [&] { return session.keyPressesSeen(terminal) >= 1; });
     pointAway();
-    EXPECT_EQ(XSession::readFile(typed).substr(0, 1), "a");
+    session.pointAt("FormKeyFull", "BtnEnter");
+    XSession::waitUntil("a line in " + typed,
+                        [&] { return XSession::readFile(typed).ends_with('\n'); });
+    pointAway();
+    EXPECT_TRUE(std::regex_match(XSession::readFile(typed), std::regex("a+\n")))
+        << XSession::readFile(typed);
     EXPECT_EQ(session.focusedWindow(), terminal);
 }
 
