@@ -68,8 +68,9 @@ TEST(DisplayScale, IsReadFromTheDisplaySectionAndAProblemNamesTheFile)
     EXPECT_DOUBLE_EQ(scaleIn("[Keyboard]\nDelay Click=3\n").factor, 1.0);
     const DisplayScale bad = scaleIn("[Display]\nScale=huge\n");
     EXPECT_DOUBLE_EQ(bad.factor, 1.0);
-    EXPECT_EQ(bad.problem, path + ": [Display] Scale=huge is no number from 1 to 3: the panels "
-                                  "keep their size (1)");
+    EXPECT_EQ(bad.problem, path
+                               + ": [Display] Scale=huge is no number from 1 to 3: the panels "
+                                 "keep their size (1)");
     std::filesystem::remove(path);
     EXPECT_DOUBLE_EQ(readDisplayScale(Settings(path)).factor, 1.0);
 }

@@ -59,9 +59,9 @@ protected:
 
     std::vector<QWidget*> all() const
     {
-        return {panels->Main.get(),    panels->KFull.get(),   panels->KNumPad.get(),
+        return {panels->Main.get(),    panels->KFull.get(),     panels->KNumPad.get(),
                 panels->KType.get(),   panels->Kfunction.get(), panels->WWW.get(),
-                panels->OpenApp.get(), panels->About.get(),   mouse.get()};
+                panels->OpenApp.get(), panels->About.get(),     mouse.get()};
     }
 
     QTemporaryDir dir;

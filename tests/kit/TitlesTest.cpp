@@ -63,8 +63,8 @@ protected:
     std::vector<Title> titles()
     {
         std::vector<Title> out;
-        for (ChromePanel* p : {panels->KFull.get(), panels->KType.get(),
-                               panels->Kfunction.get(), panels->KNumPad.get()}) {
+        for (ChromePanel* p : {panels->KFull.get(), panels->KType.get(), panels->Kfunction.get(),
+                               panels->KNumPad.get()}) {
             auto* keyboard = dynamic_cast<KeyboardPanel*>(p);
             out.push_back({keyboard->plan().head, p, keyboard->labelHead(), 12});
         }

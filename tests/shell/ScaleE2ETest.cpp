@@ -44,8 +44,7 @@ protected:
     void start(const std::string& scale, const std::string& more = "",
                const std::map<std::string, std::string>& env = {})
     {
-        tapdeck.writeSettings("[Keyboard]\nDelay Click=1\n[Display]\nScale=" + scale + "\n"
-                              + more);
+        tapdeck.writeSettings("[Keyboard]\nDelay Click=1\n[Display]\nScale=" + scale + "\n" + more);
         // Qt draws at the file's factor times the one tapdeck inherited.
         const auto own = env.find("QT_SCALE_FACTOR");
         session.setPanelScale(std::stod(scale) * (own != env.end() ? std::stod(own->second) : 1));
@@ -184,8 +183,9 @@ TEST_P(ScaleChildren, AProgramStartedFromTheLauncherKeepsTheEnvironmentTapdeckWa
 {
     const InheritRow& row = GetParam();
     const std::string envFile = session.tempDir() + "/child-env.txt";
-    start("2", "[openprogram]\ncustomapp1=sh -c \"env > '" + envFile + ".part' && mv '" + envFile
-                   + ".part' '" + envFile + "'\"\n",
+    start("2",
+          "[openprogram]\ncustomapp1=sh -c \"env > '" + envFile + ".part' && mv '" + envFile
+              + ".part' '" + envFile + "'\"\n",
           row.given);
     expectScaled(session.waitForWindow("Main"), launcherSize(), launcherPlace());
     session.pointAt("Main", "BtnKOpenApp");
