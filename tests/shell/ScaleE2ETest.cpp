@@ -146,6 +146,65 @@ TEST_F(ScaleE2E, ARestOnAKeyOfTheFullKeyboardTypesIt)
     EXPECT_EQ(session.focusedWindow(), terminal);
 }
 
+// Rolled up, the keyboard is its title strip at the left of the screen's bottom, at twice
+// the strip's height and twice its distance from the bottom.
+TEST_F(ScaleE2E, ARestOnRollDownRollsTheKeyboardToItsStripAtTheScreensBottom)
+{
+    start("2");
+    session.pointAt("Main", "BtnKFull");
+    const unsigned long keyboard = session.waitForWindow("FormKeyFull");
+    pointAway();
+    session.pointAt("FormKeyFull", "BtnRoll");
+    constexpr int kScreenHeight = 2048;
+    std::optional<Geometry> g;
+    XSession::waitUntil("the full keyboard rolled up to its strip", [&] {
+        g = session.geometry(keyboard);
+        return g && g->height == 2 * kfull::kPlan.rolledUpHeight;
+    });
+    pointAway();
+    EXPECT_EQ(g->x, 0);
+    EXPECT_EQ(g->y, kScreenHeight - 2 * kfull::kPlan.rolledUpTopFromBottom);
+    EXPECT_EQ(g->width, 2 * kfull::kPlan.clientSize.width());
+}
+
+// A drag from an empty spot moves the panel with the pointer, the window manager moving it
+// in the screen's pixels.
+TEST_F(ScaleE2E, ADragFromAnEmptySpotMovesThePanelWithThePointer)
+{
+    start("2");
+    const unsigned long launcher = session.waitForWindow("Main");
+    const Geometry before = *session.geometry(launcher);
+    // Left of every button, halfway down.
+    int x = before.x + 2 * 6, y = before.y + 2 * 150;
+    session.movePointer(x, y);
+    session.run({"xdotool", "mousedown", "1"});
+    // The first motion asks the window manager to move the panel; the motions that reach it
+    // once it has taken the pointer move the panel.
+    XSession::waitUntil("the window manager to move the launcher with the pointer", [&] {
+        session.movePointer(x += 4, y += 2);
+        const auto g = session.geometry(launcher);
+        return g && g->x != before.x;
+    });
+    // From now on the panel keeps its place against the pointer.
+    const Geometry started = *session.geometry(launcher);
+    const int dx = started.x - x, dy = started.y - y;
+    for (int step = 1; step <= 5; ++step) {
+        session.movePointer(x += 20, y += 10);
+        XSession::waitUntil("the launcher to follow the pointer, step " + std::to_string(step),
+                            [&] {
+                                const auto g = session.geometry(launcher);
+                                return g && g->x == x + dx && g->y == y + dy;
+                            });
+    }
+    session.run({"xdotool", "mouseup", "1"});
+    pointAway();
+    const Geometry after = *session.geometry(launcher);
+    EXPECT_GE(after.x, before.x + 100);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(session.focusedWindow(), terminal);
+}
+
 TEST_F(ScaleE2E, AtOneAndAHalfTheLauncherIsOneAndAHalfTimesItsSize)
 {
     start("1.5");
