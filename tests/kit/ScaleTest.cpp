@@ -5,6 +5,7 @@
 #include "QtTestMain.h"
 
 #include "clickdeck/Kmouse.h"
+#include "delayclick/DwellBox.h"
 #include "kit/DisplayScale.h"
 #include "kit/FadingLabel.h"
 #include "kit/ImageForm.h"
@@ -50,18 +51,29 @@ protected:
         settings = std::make_unique<Settings>(path);
         panels = createPanels(platform, messages, path);
         mouse = std::make_unique<TFormMouse>(PanelContext{platform, messages, *settings});
+        box = std::make_unique<DwellBox>(PanelContext{platform, messages, *settings},
+                                         MessageSink::Box::Question, QStringLiteral("Dwellpad"),
+                                         QStringLiteral("Shut down the computer?"));
     }
     void TearDown() override
     {
+        box.reset();
         mouse.reset();
         panels.reset();
     }
 
     std::vector<QWidget*> all() const
     {
-        return {panels->Main.get(),    panels->KFull.get(),     panels->KNumPad.get(),
-                panels->KType.get(),   panels->Kfunction.get(), panels->WWW.get(),
-                panels->OpenApp.get(), panels->About.get(),     mouse.get()};
+        return {panels->Main.get(),
+                panels->KFull.get(),
+                panels->KNumPad.get(),
+                panels->KType.get(),
+                panels->Kfunction.get(),
+                panels->WWW.get(),
+                panels->OpenApp.get(),
+                panels->About.get(),
+                mouse.get(),
+                box.get()};
     }
 
     QTemporaryDir dir;
@@ -71,6 +83,7 @@ protected:
     RecordingMessages messages;
     std::unique_ptr<Panels> panels;
     std::unique_ptr<TFormMouse> mouse;
+    std::unique_ptr<DwellBox> box;
 };
 
 TEST_F(ScaleTest, EveryPanelIsDrawnWithTwiceThePixelsAtItsDesignedSize)
