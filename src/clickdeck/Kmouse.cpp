@@ -63,7 +63,7 @@ void TFormMouse::buildPicture()
     m_mouseLabel->setText(QStringLiteral("MOUSE"));
     m_mouseLabel->setAlignment(Qt::AlignCenter);
     // Over the pale foot of the oval, in the titles' ink: the desktop's highlight colours
-    // the design names fade out to nothing there.
+    // would fade out to nothing there.
     m_mouseLabel->setColors(kTitleInk, kTitleFadedInk);
     m_mouseLabel->setBetweenColors(16);
 }
