@@ -15,7 +15,7 @@ packages=(
   libglib2.0-data libgdk-pixbuf2.0-common
   # tests, fuzzers, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  libxres-dev  # the shared measuring harness that bench/perf.sh runs
+  libxres-dev libxdamage-dev  # the shared measuring harness that bench/perf.sh runs
   # the private desktop of the end-to-end tests and of the first run
   xvfb xauth openbox xterm x11-utils x11-xkb-utils xkb-data xdotool imagemagick
   pulseaudio pulseaudio-utils dbus python3 python3-dbusmock xdg-utils procps

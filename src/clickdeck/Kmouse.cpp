@@ -9,8 +9,6 @@
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 
@@ -21,13 +19,6 @@ namespace {
 QRect rectOf(const kmouse::Place& p)
 {
     return {p.x, p.y, p.width, p.height};
-}
-
-// The desktop's highlight-text colour, as a fixed colour.
-TColor highlightTextColor()
-{
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
-    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
 }
 
 }  // namespace
@@ -41,6 +32,8 @@ TFormMouse::TFormMouse(const PanelContext& context, QWidget* parent)
 
     buildPicture();
     buildControls();
+    // Topmost (it overlaps no control): a step of its fade paints the label alone.
+    m_mouseLabel->raise();
     wireTimers();
     m_status->setText(QString::fromStdString(m_timers.status()));
 }
@@ -51,10 +44,12 @@ void TFormMouse::buildPicture()
 {
     m_background = new ImageForm(this);
     m_background->setObjectName(QStringLiteral("BgForm"));
-    const QImage picture = mousepicture::draw();
-    m_background->setPicture(QPixmap::fromImage(picture), false);
-    // The window is the oval alone: a press outside it reaches the window behind.
-    m_background->setWindowRegion(mousepicture::region(picture));
+    // Drawn for the screen's pixel ratio (the Scale setting included), so that it stays
+    // sharp however large the panel is.
+    m_background->setPicture(QPixmap::fromImage(mousepicture::draw(devicePixelRatioF())), false);
+    // The window is the oval alone: a press outside it reaches the window behind. A window's
+    // shape is given in the panel's own coordinates.
+    m_background->setWindowRegion(mousepicture::region(mousepicture::draw()));
 
     m_leftLabel = new ShadowLabel(QStringLiteral("LEFT"), this);
     m_leftLabel->setObjectName(QStringLiteral("ShadowLabel1"));
@@ -68,8 +63,9 @@ void TFormMouse::buildPicture()
     m_mouseLabel->setGeometry(rectOf(kmouse::kMouseLabel));
     m_mouseLabel->setText(QStringLiteral("MOUSE"));
     m_mouseLabel->setAlignment(Qt::AlignCenter);
-    // Over the pale foot of the oval the text fades out to nothing and back.
-    m_mouseLabel->setColors(color::clHighlight, highlightTextColor());
+    // Over the pale foot of the oval, in the titles' ink: the desktop's highlight colours
+    // would fade out to nothing there.
+    m_mouseLabel->setColors(kTitleInk, kTitleFadedInk);
     m_mouseLabel->setBetweenColors(16);
 }
 

@@ -200,9 +200,10 @@ void StatusPanel::mouseReleaseEvent(QMouseEvent* event)
 
 namespace mousepicture {
 
-QImage draw()
+QImage draw(qreal dpr)
 {
-    QImage image(kmouse::kClientWidth, kmouse::kClientHeight, QImage::Format_RGB32);
+    QImage image(QSize(kmouse::kClientWidth, kmouse::kClientHeight) * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

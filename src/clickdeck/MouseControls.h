@@ -113,9 +113,10 @@ private:
 
 namespace mousepicture {
 // The panel's background: an upright oval with a blue-to-white gradient and a thin light
-// rim on a pure white ground, size kClientWidth x kClientHeight.
-QImage draw();
-// The pixels of picture that are not pure white: the panel's window region.
+// rim on a pure white ground, size kClientWidth x kClientHeight, drawn at a pixel ratio.
+QImage draw(qreal dpr = 1.0);
+// The pixels of picture (drawn at the ratio 1) that are not pure white: the panel's window
+// region, in the panel's coordinates.
 QRegion region(const QImage& picture);
 }  // namespace mousepicture
 

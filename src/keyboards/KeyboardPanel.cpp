@@ -157,6 +157,9 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
     const int titleWidth = m_labelHead->fontMetrics().horizontalAdvance(m_labelHead->text()) + 2;
     const int grow = (std::max(0, titleWidth - plan.headRect.width()) + 1) / 2;
     m_labelHead->setGeometry(plan.headRect.adjusted(-grow, 0, grow, 0));
+    // The titles' readable ink rather than the pale caption blue, which vanishes on the
+    // panels' sky blue.
+    m_labelHead->setColors(kTitleInk, kTitleFadedInk);
     m_labelHead->setBetweenColors(12);
     m_labelHead->setAlignment(Qt::AlignCenter);
 
@@ -225,6 +228,10 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
 
     auto* animation = new ShowHideAnimation(this);
     animation->setObjectName(QStringLiteral("AnimationEffect1"));
+
+    // Topmost of the panel's children (it overlaps none of them but its own strip): each
+    // step of the fade then paints the title without looking at the other controls.
+    m_labelHead->raise();
 }
 
 void KeyboardPanel::actOwn(int action, ShapeButton&)

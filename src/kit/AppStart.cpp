@@ -8,10 +8,12 @@
 #include "kit/PanelPlacement.h"
 #include "kit/SessionBus.h"
 #include "kit/UnguardedNotice.h"
+#include "kit/DisplayScale.h"
 #include "platform/Platform.h"
 #include "platform/wayland/WaylandPlatform.h"
 #include "platform/x11/X11PanelWindows.h"
 #include "platform/x11/X11Platform.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -21,8 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace dwell {
 
@@ -57,6 +62,32 @@ bool installSignalHandlers()
     return true;
 }
 
+// Variables that Qt reads once, while the application is made, set for that moment only
+// and then put back as they were: the programs the launcher starts must not inherit them.
+class StartEnvironment {
+public:
+    void set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    void restore()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first, it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first);
+        }
+        m_saved.clear();
+    }
+    ~StartEnvironment() { restore(); }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
 }  // namespace
 
 AppStart::AppStart(int& argc, char** argv, const char* program)
@@ -81,8 +112,20 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return;
     }
+    StartEnvironment environment;
+    const DisplayScale scale = readDisplayScale(Settings(Settings::defaultPath()));
+    if (!scale.problem.empty())
+        std::fprintf(stderr, "%s: %s\n", program, scale.problem.c_str());
+    if (const auto factor = qtScaleFactorFor(scale.factor, std::getenv("QT_SCALE_FACTOR")))
+        environment.set("QT_SCALE_FACTOR", *factor);
+    // Without shared memory Qt sends each repaint to the X server with the pixels, and
+    // needs no round trip to learn whether the server has finished reading the last one:
+    // with it, every step of a fading title waited for the server.
+    if (!std::getenv("QT_XCB_NO_MITSHM"))
+        environment.set("QT_XCB_NO_MITSHM", "1");
     SessionBusCheck sessionBus(*m_platform);
     m_app = std::make_unique<QApplication>(argc, argv);
+    environment.restore();
     // Not the display name: Qt would append it to every panel's window title.
     QApplication::setApplicationName(QStringLiteral("Dwellpad"));
     // The panels are tool windows and message boxes come and go; only the program's own

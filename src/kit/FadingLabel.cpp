@@ -8,13 +8,22 @@
 
 namespace dwell {
 
+namespace {
+
+Rgb toRgb(const QColor& c)
+{
+    return {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())};
+}
+
+}  // namespace
+
 FadingLabel::FadingLabel(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // A coarse timer: a step early or late is invisible, and coarse timers of whole tenths
     // of a second share their wake-ups with the program's other such timers.
     m_timer->setTimerType(Qt::CoarseTimer);
-    m_timer->setInterval(200);
+    m_timer->setInterval(kStepMs);
     connect(m_timer, &QTimer::timeout, this, &FadingLabel::step);
 }
 
@@ -28,10 +37,11 @@ void FadingLabel::setText(const QString& text)
 
 void FadingLabel::setColors(TColor from, TColor to)
 {
+    if (from == m_from && to == m_to)
+        return;
     m_from = from;
     m_to = to;
-    m_toParent = false;
-    m_frames.clear();
+    m_frames.assign(m_frames.size(), QPixmap());
     update();
 }
 
@@ -42,13 +52,19 @@ void FadingLabel::setBetweenColors(int steps)
         return;
     m_steps = steps;
     m_position %= 2 * m_steps;
-    m_frames.clear();
+    if (!m_frames.empty())
+        m_frames.assign(m_steps + 1, QPixmap());
     update();
 }
 
 void FadingLabel::setStepInterval(int ms)
 {
     m_timer->setInterval(std::max(10, ms));
+}
+
+int FadingLabel::stepInterval() const
+{
+    return m_timer->interval();
 }
 
 void FadingLabel::setAlignment(Qt::Alignment alignment)
@@ -67,20 +83,13 @@ void FadingLabel::setWordWrap(bool on)
     invalidate();
 }
 
-void FadingLabel::setFillsBackground(bool on)
+void FadingLabel::setCachesFrames(bool on)
 {
-    if (on == m_fillsBackground)
+    if (on == m_cachesFrames)
         return;
-    m_fillsBackground = on;
-    setAttribute(Qt::WA_OpaquePaintEvent, on);
-    m_frames.clear();
+    m_cachesFrames = on;
+    forgetBackground();
     update();
-}
-
-QColor FadingLabel::backgroundColor() const
-{
-    const QWidget* under = parentWidget() ? parentWidget() : this;
-    return under->palette().color(under->backgroundRole());
 }
 
 int FadingLabel::distance() const
@@ -88,13 +97,15 @@ int FadingLabel::distance() const
     return m_position <= m_steps ? m_position : 2 * m_steps - m_position;
 }
 
+QColor FadingLabel::colorAt(int d) const
+{
+    const Rgb c = fadeColor(toRgb(toQColor(m_from)), toRgb(toQColor(m_to)), d, m_steps);
+    return QColor(c.r, c.g, c.b);
+}
+
 QColor FadingLabel::currentColor() const
 {
-    const QColor a = toQColor(m_from);
-    const QColor b = m_toParent ? backgroundColor() : toQColor(m_to);
-    const double t = double(distance()) / m_steps;
-    auto mix = [t](int x, int y) { return int(x + (y - x) * t + 0.5); };
-    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+    return colorAt(distance());
 }
 
 bool FadingLabel::isFading() const
@@ -104,58 +115,99 @@ bool FadingLabel::isFading() const
 
 void FadingLabel::step()
 {
+    const QColor before = currentColor();
     m_position = (m_position + 1) % (2 * m_steps);
-    // A filled label paints nothing but itself: at once, in this timer event, rather than
-    // in another turn of the event loop.
-    if (m_fillsBackground && isVisible())
-        repaint();
-    else
+    if (!isVisible() || currentColor() == before)
+        return;
+    if (!m_cachesFrames) {
         update();
+        return;
+    }
+    captureBackground();
+    // Only this label, at once, in this timer event rather than in another turn of the
+    // event loop: the label is opaque, so nothing beneath it is painted again.
+    repaint();
 }
 
 void FadingLabel::invalidate()
 {
     m_laidOut = false;
-    m_frames.clear();
+    forgetBackground();
     update();
+}
+
+void FadingLabel::forgetBackground()
+{
+    m_background = QPixmap();
+    m_frames.clear();
+    // Until the copy is taken again the panel must paint beneath the text.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void FadingLabel::captureBackground()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_background.isNull() && m_background.devicePixelRatio() == ratio)
+        return;
+    QWidget* under = parentWidget();
+    if (!under || size().isEmpty())
+        return;
+    forgetBackground();
+    m_background = QPixmap(size() * ratio);
+    m_background.setDevicePixelRatio(ratio);
+    m_background.fill(Qt::transparent);
+    // The panel and its other children as they lie beneath the label, at the screen's
+    // pixel ratio: the label itself paints nothing meanwhile.
+    m_capturing = true;
+    under->render(&m_background, QPoint(), QRegion(geometry()),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_capturing = false;
+    m_frames.assign(m_steps + 1, QPixmap());
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void FadingLabel::resizeEvent(QResizeEvent* event)
 {
     m_laidOut = false;
-    m_frames.clear();
+    forgetBackground();
     QWidget::resizeEvent(event);
+}
+
+void FadingLabel::moveEvent(QMoveEvent* event)
+{
+    forgetBackground();
+    QWidget::moveEvent(event);
 }
 
 void FadingLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    switch (event->type()) {
+    case QEvent::FontChange:
         invalidate();
-    else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        m_frames.clear();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+        forgetBackground();
+        break;
+    default:
+        break;
+    }
     QWidget::changeEvent(event);
 }
 
 void FadingLabel::paintEvent(QPaintEvent*)
 {
+    if (m_capturing)
+        return;
     QPainter p(this);
-    if (!m_fillsBackground) {
+    if (m_background.isNull() || m_background.devicePixelRatio() != devicePixelRatioF()) {
+        // No copy yet (the first paints after a show): the panel has painted beneath.
         paintText(p, currentColor());
         return;
     }
-    // The parent's colour may have changed without telling the label: a frame is only
-    // reused for the colours it was drawn with.
-    const QColor background = backgroundColor();
-    if (!m_frames.empty() && m_background != background)
-        m_frames.clear();
-    m_background = background;
-    m_frames.resize(m_steps + 1);
     QPixmap& frame = m_frames[distance()];
-    const qreal ratio = devicePixelRatioF();
-    if (frame.isNull() || frame.devicePixelRatio() != ratio) {
-        frame = QPixmap(size() * ratio);
-        frame.setDevicePixelRatio(ratio);
-        frame.fill(background);
+    if (frame.isNull()) {
+        frame = m_background.copy();
         QPainter fp(&frame);
         paintText(fp, currentColor());
     }

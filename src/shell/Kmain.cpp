@@ -28,7 +28,7 @@ struct LauncherButton {
     const char* caption;
     TColor resting;
     ShapeButton::Shape shape;
-    QPixmap (*picture)();
+    QPixmap (*picture)(qreal dpr);
 };
 
 // The launcher's layout (client coordinates).
@@ -84,7 +84,7 @@ TFormKMain::TFormKMain(const PanelContext& context, QWidget* parent)
         ShapeButton* button = addButton(b.name, b.geometry, captionText(b.caption), b.resting,
                                         b.shape, ShapeButton::Highlight);
         if (b.picture)
-            button->setGlyph(b.picture());
+            button->setGlyph(b.picture(devicePixelRatioF()));
     }
 
     ShapeButton* roll = button("BtnRoll");

@@ -11,9 +11,12 @@ namespace {
 
 constexpr int kSize = 32;
 
-QPixmap draw(const std::function<void(QPainter&)>& paint)
+// Drawn for the screen's pixel ratio (the Scale setting included): a picture drawn at
+// 32 x 32 and stretched would be blurred.
+QPixmap draw(qreal dpr, const std::function<void(QPainter&)>& paint)
 {
-    QPixmap pixmap(kSize, kSize);
+    QPixmap pixmap(QSize(kSize, kSize) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -68,14 +71,14 @@ void arrowPointer(QPainter& p, QPointF tip, qreal scale)
 
 }  // namespace
 
-QPixmap keyboard()
+QPixmap keyboard(qreal dpr)
 {
-    return draw([](QPainter& p) { keyboardBody(p, QRectF(1.5, 8.5, 29, 17)); });
+    return draw(dpr, [](QPainter& p) { keyboardBody(p, QRectF(1.5, 8.5, 29, 17)); });
 }
 
-QPixmap keyCaps()
+QPixmap keyCaps(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         QFont f;
         f.setPixelSize(10);
         f.setBold(true);
@@ -94,9 +97,9 @@ QPixmap keyCaps()
     });
 }
 
-QPixmap functionKeys()
+QPixmap functionKeys(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         QFont f;
         f.setPixelSize(8);
         f.setBold(true);
@@ -111,9 +114,9 @@ QPixmap functionKeys()
     });
 }
 
-QPixmap calculator()
+QPixmap calculator(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         p.setPen(QPen(kOutline, 1));
         p.setBrush(QColor(70, 80, 100));
         p.drawRoundedRect(QRectF(5.5, 1.5, 21, 29), 2.5, 2.5);
@@ -128,9 +131,9 @@ QPixmap calculator()
     });
 }
 
-QPixmap computer()
+QPixmap computer(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         p.setPen(QPen(kOutline, 1));
         p.setBrush(QColor(210, 210, 215));
         p.drawRoundedRect(QRectF(2.5, 2.5, 27, 20), 2, 2);
@@ -145,9 +148,9 @@ QPixmap computer()
     });
 }
 
-QPixmap globe()
+QPixmap globe(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         const QRectF ball(2.5, 2.5, 27, 27);
         QRadialGradient sea(QPointF(12, 11), 18);
         sea.setColorAt(0, QColor(120, 190, 255));
@@ -183,9 +186,9 @@ QPixmap globe()
     });
 }
 
-QPixmap mouse()
+QPixmap mouse(qreal dpr)
 {
-    return draw([](QPainter& p) {
+    return draw(dpr, [](QPainter& p) {
         // The cable, then the body with two buttons.
         p.setPen(QPen(kOutline, 1.2));
         p.setBrush(Qt::NoBrush);
@@ -215,7 +218,7 @@ QPixmap mouse()
 
 QIcon trayIcon()
 {
-    return QIcon(draw([](QPainter& p) {
+    return QIcon(draw(1.0, [](QPainter& p) {
         keyboardBody(p, QRectF(1.5, 4.5, 29, 17));
         arrowPointer(p, QPointF(15, 13), 1.25);
     }));

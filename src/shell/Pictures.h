@@ -1,18 +1,19 @@
 #pragma once
-// The launcher's button pictures and the notification-area icon, drawn at 32 x 32.
+// The launcher's button pictures, 32 x 32 drawn at a pixel ratio, and the notification-area
+// icon.
 
 #include <QIcon>
 #include <QPixmap>
 
 namespace dwell::pictures {
 
-QPixmap keyboard();      // the full keyboard
-QPixmap keyCaps();       // the typing keyboard
-QPixmap functionKeys();  // the function keyboard
-QPixmap calculator();    // the numeric pad
-QPixmap computer();      // the application launcher
-QPixmap globe();         // the web-site opener
-QPixmap mouse();         // the mouse-click panel
-QIcon trayIcon();        // a keyboard with a resting pointer
+QPixmap keyboard(qreal dpr);      // the full keyboard
+QPixmap keyCaps(qreal dpr);       // the typing keyboard
+QPixmap functionKeys(qreal dpr);  // the function keyboard
+QPixmap calculator(qreal dpr);    // the numeric pad
+QPixmap computer(qreal dpr);      // the application launcher
+QPixmap globe(qreal dpr);         // the web-site opener
+QPixmap mouse(qreal dpr);         // the mouse-click panel
+QIcon trayIcon();                 // a keyboard with a resting pointer
 
 }  // namespace dwell::pictures

@@ -33,12 +33,13 @@ TFormAbout::TFormAbout(const PanelContext& context, QWidget* parent)
     m_label->setFont(panelFont("MS Sans Serif", -11, true));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setColors(color::clLime, color::clBackground);
+    // Lime out to white and back: both read on the desktop teal, where lime fading into the
+    // teal itself would leave nothing to read half of the time.
+    m_label->setColors(color::clLime, color::clWhite);
     m_label->setBetweenColors(16);
     m_label->setText(QString::fromUtf8(kCredits));
-    // The text fades all the time the panel is open: the label paints its own background and
-    // lies above the frame (whose lines run outside it), so a step repaints the label alone.
-    m_label->setFillsBackground(true);
+    // Above the frame (whose lines run outside it): nothing overlaps the label, so a step of
+    // its fade repaints the label alone.
     m_label->raise();
 
     // No hover behaviour: the credits answer a click only.

@@ -2,6 +2,7 @@
 
 #include "QtTestMain.h"
 
+#include "kit/Bevel.h"
 #include "kit/CheckRadioBox.h"
 #include "kit/FadingLabel.h"
 #include "kit/ImageForm.h"
@@ -200,15 +201,20 @@ TEST(FadingLabel, GoesOutToTheSecondColourAndBackInBetweenColorsStepsEachWay)
     EXPECT_EQ(label.currentColor(), QColor(0, 255, 0));
 }
 
-// A label that fills its own background looks exactly like one drawn over the panel, at
-// every step of the fade and after the panel's colour changes, and repaints only itself.
-TEST(FadingLabel, AFilledLabelLooksTheSameAsOneOverThePanel)
+// A label that paints finished pictures over its copy of what lies beneath it looks exactly
+// like one that draws its text over the panel at every paint: at every step of the fade,
+// over a frame's lines that cross it, and after the panel's colour changes.
+TEST(FadingLabel, ALabelThatCachesItsFramesLooksTheSameAsOneDrawnOverThePanel)
 {
     QWidget panel;
     panel.resize(300, 140);
     panel.setAutoFillBackground(true);
     FadingLabel* labels[2];
     for (int i = 0; i < 2; ++i) {
+        // A frame whose top and bottom lines run through the label, as the keyboards'
+        // title strips do.
+        auto* frame = new Bevel(&panel, Bevel::Lowered);
+        frame->setGeometry(5 + 140 * i, 20, 138, 80);
         labels[i] = new FadingLabel(&panel);
         labels[i]->setGeometry(10 + 140 * i, 10, 128, 117);
         labels[i]->setFont(panelFont("MS Sans Serif", -11, true));
@@ -218,9 +224,8 @@ TEST(FadingLabel, AFilledLabelLooksTheSameAsOneOverThePanel)
         labels[i]->setBetweenColors(4);
         labels[i]->setText(QStringLiteral("Dwellpad\n\nOn-screen keyboard\nEnglish and Thai"));
     }
-    labels[1]->setFillsBackground(true);
-    EXPECT_TRUE(labels[1]->testAttribute(Qt::WA_OpaquePaintEvent));
-    EXPECT_FALSE(labels[0]->testAttribute(Qt::WA_OpaquePaintEvent));
+    labels[0]->setCachesFrames(false);
+    panel.show();
 
     for (TColor background : {color::clTeal, color::clNavy}) {
         QPalette pal = panel.palette();
@@ -230,12 +235,93 @@ TEST(FadingLabel, AFilledLabelLooksTheSameAsOneOverThePanel)
             SCOPED_TRACE("background " + std::to_string(background) + " step "
                          + std::to_string(step));
             const QImage over = panel.grab(labels[0]->geometry()).toImage();
-            const QImage filled = panel.grab(labels[1]->geometry()).toImage();
-            EXPECT_EQ(over, filled);
+            const QImage cached = panel.grab(labels[1]->geometry()).toImage();
+            EXPECT_EQ(over, cached);
             for (FadingLabel* label : labels)
                 label->step();
+            EXPECT_TRUE(labels[1]->testAttribute(Qt::WA_OpaquePaintEvent));
+            EXPECT_FALSE(labels[0]->testAttribute(Qt::WA_OpaquePaintEvent));
         }
     }
+}
+
+// Counts the paints a widget receives and the area they cover.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// The fade runs all day on a panel at rest: a step paints the label's own rectangle once,
+// never the panel nor anything else on it.
+TEST(FadingLabel, AStepRepaintsTheLabelAloneOncePerColourChange)
+{
+    QWidget panel;
+    panel.resize(400, 60);
+    panel.setAutoFillBackground(true);
+    auto* frame = new Bevel(&panel, Bevel::Lowered);
+    frame->setGeometry(8, 4, 384, 14);
+    auto* label = new FadingLabel(&panel);
+    label->setGeometry(150, 4, 108, 14);
+    label->setText(QStringLiteral("NORMAL KEYBOARD"));
+    label->setAlignment(Qt::AlignCenter);
+    auto* neighbour = new ShapeButton(&panel);
+    neighbour->setGeometry(10, 30, 60, 20);
+    panel.show();
+    QApplication::processEvents();
+    label->step();  // the first step takes the copy of the background
+    QApplication::processEvents();
+
+    PaintCounter onPanel(&panel), onFrame(frame), onLabel(label), onNeighbour(neighbour);
+    const int steps = 2 * label->betweenColors();
+    int changes = 0;
+    for (int i = 0; i < steps; ++i) {
+        const QColor before = label->currentColor();
+        label->step();
+        QApplication::processEvents();
+        changes += label->currentColor() != before;
+    }
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(onLabel.paints, changes);
+    EXPECT_EQ(onLabel.painted, QRegion(label->rect()));
+    EXPECT_EQ(onPanel.paints, 0);
+    EXPECT_EQ(onFrame.paints, 0);
+    EXPECT_EQ(onNeighbour.paints, 0);
+}
+
+// A step whose colour is the one already shown paints nothing at all.
+TEST(FadingLabel, AStepThatKeepsTheColourPaintsNothing)
+{
+    QWidget panel;
+    panel.resize(200, 40);
+    auto* label = new FadingLabel(&panel);
+    label->setGeometry(10, 10, 108, 14);
+    label->setText(QStringLiteral("NumPad"));
+    // Two ends one shade apart: of twelve steps only one changes the colour each way.
+    label->setColors(0x000080, 0x000081);
+    panel.show();
+    auto cycle = [label] {
+        for (int i = 0; i < 2 * label->betweenColors(); ++i) {
+            label->step();
+            QApplication::processEvents();
+        }
+    };
+    cycle();  // the first change takes the copy of the background
+    PaintCounter onPanel(&panel), onLabel(label);
+    cycle();
+    EXPECT_EQ(onLabel.paints, 2);
+    EXPECT_EQ(onPanel.paints, 0);
 }
 
 TEST(QtColors, FixedColoursAreTheirBgrValues)

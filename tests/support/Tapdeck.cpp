@@ -45,7 +45,7 @@ pid_t Tapdeck::start(const std::map<std::string, std::string>& env, const std::s
             ? m_session.spawn({m_program}, full)
             : m_session.spawn({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", m_program, logPath}, full);
     const unsigned long launcher = m_session.waitForWindow("Main");
-    const Rect face = controlRect("Main", "TitleFace");
+    const Rect face = m_session.scaled(controlRect("Main", "TitleFace"));
     unsigned long seen = 0;
     const bool painted = XSession::waitFor([&] {
         const auto g = m_session.geometry(launcher);

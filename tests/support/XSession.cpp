@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -659,9 +660,16 @@ void XSession::clickButton(int button)
     XSync(d, False);
 }
 
+Rect XSession::scaled(const Rect& r) const
+{
+    // As Qt maps a rectangle to the screen's pixels: corner and size each scaled and rounded.
+    const auto s = [this](int v) { return int(std::lround(v * m_panelScale)); };
+    return {s(r.x), s(r.y), s(r.width), s(r.height)};
+}
+
 void XSession::pointAt(const std::string& window, const std::string& control)
 {
-    const Rect r = controlRect(window, control);
+    const Rect r = scaled(controlRect(window, control));
     const unsigned long id = waitForWindow(window);
     const std::optional<Geometry> g = geometry(id);
     if (!g)
@@ -671,7 +679,7 @@ void XSession::pointAt(const std::string& window, const std::string& control)
 
 void XSession::click(const std::string& window, const std::string& control)
 {
-    const Rect r = controlRect(window, control);
+    const Rect r = scaled(controlRect(window, control));
     const std::optional<Geometry> g = geometry(waitForWindow(window));
     if (!g)
         throw std::runtime_error("XSession: the window \"" + window + "\" vanished");

@@ -127,6 +127,14 @@ public:
     // Asks the window manager to focus window, as a pager does, and waits until it has.
     void focus(unsigned long window);
 
+    // How many times their designed size the programs draw their panels ([Display] Scale):
+    // the control rectangles of PanelGeometry.h are in the designs' pixels, and pointAt and
+    // click multiply them by this. 1 by default.
+    void setPanelScale(double scale) { m_panelScale = scale; }
+    double panelScale() const { return m_panelScale; }
+    // A control's rectangle (client coordinates) as the screen shows it at panelScale.
+    Rect scaled(const Rect& r) const;
+
     // Pointer and buttons, injected with XTest as a user would.
     void movePointer(int x, int y);
     void clickButton(int button);
@@ -182,6 +190,7 @@ private:
     void awaitWindowManager(const std::string& name);
 
     WindowManager m_windowManager = WindowManager::Openbox;
+    double m_panelScale = 1.0;
     std::string m_display;
     std::string m_tempDir;
     std::vector<pid_t> m_children;

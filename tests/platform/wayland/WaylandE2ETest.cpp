@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -180,15 +181,19 @@ TEST_F(WaylandE2E, FindsAWindowByTitleAndActivatesIt)
 
 class TapdeckOnSway : public WaylandE2E {
 protected:
-    // tapdeck resting-clicks after one second; the full keyboard opened by a click on the
-    // launcher's "Normal" button.
-    void startWithKeyboard()
+    // tapdeck resting-clicks after one second, its panels drawn at scale ([Display] Scale);
+    // the full keyboard opened by a click on the launcher's "Normal" button.
+    void startWithKeyboard(double scale = 1)
     {
+        m_scale = scale;
         startTerminal();
-        tapdeck = session->spawn({installProgram("tapdeck", "[Keyboard]\nDelay Click=1\n")});
-        const Rect main = windowRect("Main");
+        std::string settings = "[Keyboard]\nDelay Click=1\n";
+        if (scale != 1)
+            settings += "[Display]\nScale=" + std::to_string(scale) + "\n";
+        tapdeck = session->spawn({installProgram("tapdeck", settings)});
+        const Rect main = scaled(windowRect("Main"));
         session->waitForXWindow("Main");
-        const Rect normal = controlRect("Main", "BtnKFull");
+        const Rect normal = scaled(controlRect("Main", "BtnKFull"));
         // tapdeck makes the keyboard only after the launcher's first paint, which nothing
         // outside its window shows here: a click before then opens nothing, so it is
         // clicked again until the keyboard is there.
@@ -204,9 +209,15 @@ protected:
         });
     }
     void pointAway() { session->movePointer(1100, 60); }
+    // A rectangle of the designs as XWayland's screen shows it at the panels' scale.
+    Rect scaled(const Rect& r) const
+    {
+        const auto s = [this](int v) { return int(std::lround(v * m_scale)); };
+        return {s(r.x), s(r.y), s(r.width), s(r.height)};
+    }
     std::pair<int, int> keyCentre(const std::string& name)
     {
-        const Rect key = controlRect("FormKeyFull", name);
+        const Rect key = scaled(controlRect("FormKeyFull", name));
         return {keyboard.x + key.centreX(), keyboard.y + key.centreY()};
     }
     // Rests the pointer on a key until what it does has happened, then leaves it.
@@ -232,6 +243,7 @@ protected:
 
     pid_t tapdeck = 0;
     ScreenRect keyboard;
+    double m_scale = 1;
 };
 
 TEST_F(TapdeckOnSway, RestingOnKeysTypesUsThenThaiAfterEnTh)
@@ -298,6 +310,35 @@ TEST_F(TapdeckOnSway, ADragFromAnEmptySpotMovesThePanelWithThePointer)
                        << main.x + 100 << "," << main.y + 50;
     EXPECT_LE(now.x, main.x + 100);
     EXPECT_LE(now.y, main.y + 50);
+    EXPECT_EQ(session->focusedAppId(), "target");
+}
+
+// [Display] Scale on XWayland: the panels are drawn larger, and resting and the panels' own
+// drag work in the larger pixels (XWayland's screen is 1280 x 800, so 1.5 is what fits).
+TEST_F(TapdeckOnSway, AtScaleOneAndAHalfRestingTypesAndADragMovesThePanel)
+{
+    startWithKeyboard(1.5);
+    restToType("Btn25", "a");
+
+    const ScreenRect before = session->waitForXWindow("Main");
+    EXPECT_NEAR(before.width, windowRect("Main").width * 1.5, 2);
+    EXPECT_NEAR(before.height, windowRect("Main").height * 1.5, 2);
+    const int x = before.x + 9, y = before.y + 150;  // left of every button
+    session->pointAtXWindow(x, y);
+    session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
+    for (int step = 1; step <= 5; ++step)
+        session->movePointer(x + 20 * step, y + 10 * step);
+    session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
+    pointAway();
+    ScreenRect now;
+    const bool moved = SwaySession::waitFor([&] {
+        now = session->waitForXWindow("Main");
+        return now.x >= before.x + 80 && now.y >= before.y + 40;
+    });
+    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y;
+    // Within a jump (and a pixel of rounding) of the pointer, never beyond it.
+    EXPECT_LE(now.x, before.x + 101);
+    EXPECT_LE(now.y, before.y + 51);
     EXPECT_EQ(session->focusedAppId(), "target");
 }
 
