@@ -241,12 +241,19 @@ void PanelPlacement::place(QWidget* window, bool beneath)
         return;
     bool guessed = false;
     const QMargins margins = marginsOf(window, guessed);
-    const auto* chrome = qobject_cast<const ChromePanel*>(window);
-    const QSize frameSize =
-        window->size().grownBy(margins) + QSize(0, chrome ? chrome->claimedBelow() : 0);
+    QSize frameSize = window->size().grownBy(margins);
     const Seen seen = look(window);
-    placement::Request request{homeOf(window, frameSize, seen), screenUnderPointer(window),
-                               seen.others, std::nullopt};
+    const QRect screen = screenUnderPointer(window);
+    QRect home = homeOf(window, frameSize, seen);
+    // A panel docked below it (a candidate strip) is placed with it, where there is room for
+    // it below; at the screen's bottom edge (a rolled-up keyboard) it docks above instead.
+    if (const auto* chrome = qobject_cast<const ChromePanel*>(window);
+        chrome && chrome->claimedBelow() > 0
+        && home.bottom() + chrome->claimedBelow() <= screen.bottom()) {
+        frameSize += QSize(0, chrome->claimedBelow());
+        home = homeOf(window, frameSize, seen);
+    }
+    placement::Request request{home, screen, seen.others, std::nullopt};
     // A window shown is raised above the others, unless it is not kept on top; one placed
     // again keeps its place in the stack.
     if (beneath || !(window->windowFlags() & Qt::WindowStaysOnTopHint)) {

@@ -359,7 +359,9 @@ TEST_P(PlacementTable, EachWindowGoesHomeOrWhereItCoversNoControl)
         ASSERT_NE(shown.window, nullptr);
         QRect frame = shown.window->frameGeometry();
         // A keyboard's candidate strip docks below it: the two are placed as one.
-        if (const auto* chrome = qobject_cast<const ChromePanel*>(shown.window)) {
+        // Where there is room for it below: at the screen's bottom edge it docks above.
+        if (const auto* chrome = qobject_cast<const ChromePanel*>(shown.window);
+            chrome && shown.home.bottom() + chrome->claimedBelow() <= screen.bottom()) {
             frame.adjust(0, 0, 0, chrome->claimedBelow());
             shown.home.adjust(0, 0, 0, chrome->claimedBelow());
         }

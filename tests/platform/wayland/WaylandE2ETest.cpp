@@ -323,7 +323,10 @@ TEST_F(TapdeckOnSway, AtScaleOneAndAHalfRestingTypesAndADragMovesThePanel)
     const ScreenRect before = session->waitForXWindow("Main");
     EXPECT_NEAR(before.width, windowRect("Main").width * 1.5, 2);
     EXPECT_NEAR(before.height, windowRect("Main").height * 1.5, 2);
-    const int x = before.x + 9, y = before.y + 150;  // left of every button
+    // The keyboard lies over the launcher's empty spots on this small screen (it is kept clear
+    // of the launcher's buttons only): the keyboard is dragged, by its frame's corner.
+    const ScreenRect from = session->waitForXWindow("FormKeyFull");
+    const int x = from.x + 3, y = from.y + 3;
     session->pointAtXWindow(x, y);
     session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
     for (int step = 1; step <= 5; ++step)
@@ -332,13 +335,14 @@ TEST_F(TapdeckOnSway, AtScaleOneAndAHalfRestingTypesAndADragMovesThePanel)
     pointAway();
     ScreenRect now;
     const bool moved = SwaySession::waitFor([&] {
-        now = session->waitForXWindow("Main");
-        return now.x >= before.x + 80 && now.y >= before.y + 40;
+        now = session->waitForXWindow("FormKeyFull");
+        return now.x >= from.x + 80 && now.y >= from.y + 40;
     });
-    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y;
+    EXPECT_TRUE(moved) << "the keyboard is at " << now.x << "," << now.y << ", from " << from.x
+                       << "," << from.y;
     // Within a jump (and a pixel of rounding) of the pointer, never beyond it.
-    EXPECT_LE(now.x, before.x + 101);
-    EXPECT_LE(now.y, before.y + 51);
+    EXPECT_LE(now.x, from.x + 101);
+    EXPECT_LE(now.y, from.y + 51);
     EXPECT_EQ(session->focusedAppId(), "target");
 }
 
