@@ -118,15 +118,16 @@ void DwellBox::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-DwellMessageSink::DwellMessageSink(Platform& platform, const std::string& settingsPath)
-    : m_platform(platform), m_settings(settingsPath)
+DwellMessageSink::DwellMessageSink(Platform& platform, const std::string& settingsPath,
+                                   const WindowPolicy& windows)
+    : m_platform(platform), m_settings(settingsPath), m_windows(windows)
 {
 }
 
 bool DwellMessageSink::present(Box kind, const std::string& caption, const std::string& text)
 {
-    DwellBox box({m_platform, *this, m_settings}, kind, QString::fromStdString(caption),
-                 QString::fromStdString(text));
+    DwellBox box({m_platform, *this, m_settings, m_windows}, kind,
+                 QString::fromStdString(caption), QString::fromStdString(text));
     // Not modal to Qt: a modal window is given the focus by window managers. The panels
     // themselves refuse to act while a box is open (DwellPanel).
     // In the middle of the screen the pointer is on.

@@ -54,7 +54,8 @@ private:
 // Shows every box of a program as a DwellBox, one at a time, and waits for its answer.
 class DwellMessageSink : public MessageSink {
 public:
-    DwellMessageSink(Platform& platform, const std::string& settingsPath);
+    DwellMessageSink(Platform& platform, const std::string& settingsPath,
+                     const WindowPolicy& windows = {});
 
     // The box open now; nullptr when none is (for tests).
     DwellBox* openBox() const { return m_open; }
@@ -65,6 +66,7 @@ protected:
 private:
     Platform& m_platform;
     Settings m_settings;
+    WindowPolicy m_windows;
     DwellBox* m_open = nullptr;
 };
 

@@ -1,13 +1,12 @@
 #include "kit/AppStart.h"
 
+#include "base/Log.h"
 #include "base/Messages.h"
 
 #include "kit/Accessibility.h"
-#include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
 #include "platform/Platform.h"
-#include "platform/wayland/WaylandPlatform.h"
-#include "platform/x11/X11Platform.h"
+#include "platform/factory/PlatformFactory.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -56,22 +55,25 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
         std::fputs(answer->c_str(), stdout);
         std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kStartFailed);
     }
-    std::string error;
-    // Inside a Wayland session keys go through the compositor (XTest would reach X11 programs
-    // only), and the panels stay X11 windows under XWayland.
-    if (isWaylandSession()) {
-        WaylandStart wayland = createWaylandPlatform(error);
-        m_platform = std::move(wayland.platform);
-        ChromePanel::setBypassWindowManager(wayland.panelsBypassWindowManager);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        m_platform = createX11Platform(error);
-    }
-    if (!m_platform) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    log::enableDebugFromEnvironment();
+    if (commandLineAsksForVerbose(argc, argv))
+        log::enableDebug("1");
+    PlatformStart started = createPlatform();
+    if (!started.platform) {
+        std::fprintf(stderr, "%s: %s\n", program, started.error.c_str());
         return;
     }
-    m_app = std::make_unique<QApplication>(argc, argv);
+    m_platform = std::move(started.platform);
+    m_windows = started.windows;
+    // The Qt platform goes to Qt as an argument, not through QT_QPA_PLATFORM: the programs
+    // that the launcher starts get the environment the user started this one with.
+    m_argv.assign(argv, argv + argc);
+    m_qtPlatform = m_windows.qtPlatform;
+    m_argv.push_back(const_cast<char*>("-platform"));
+    m_argv.push_back(m_qtPlatform.data());
+    m_argv.push_back(nullptr);
+    m_argc = argc + 2;
+    m_app = std::make_unique<QApplication>(m_argc, m_argv.data());
     // Not the display name: Qt would append it to every panel's window title.
     QApplication::setApplicationName(QStringLiteral("Dwellpad"));
     // The panels are tool windows and message boxes come and go; only the program's own

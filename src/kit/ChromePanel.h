@@ -59,11 +59,6 @@ public:
     // Sets the panel's client size (fixed: the window manager does not resize it).
     void setClientSize(QSize size);
 
-    // For panels made from now on: the panels that never take the focus bypass the window
-    // manager (override-redirect) and move themselves when dragged. Set at start where the
-    // window manager would give them the focus (XWayland on wlroots compositors).
-    static void setBypassWindowManager(bool on);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
