@@ -13,6 +13,8 @@ packages=(
   # the Thai translations whose words the build counts (dpkg and apt are always there)
   libpresage-dev libpresage-data libthai-dev libdatrie-dev libthai-data
   libglib2.0-data libgdk-pixbuf2.0-common
+  libxkbcommon-x11-dev libx11-xcb-dev  # the X server's keymap for the shared key search
+  libglib2.0-dev  # GNOME's input sources (GSettings), read by the GNOME Wayland injector
   # tests, fuzzers, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libxres-dev libxdamage-dev  # the shared measuring harness that bench/perf.sh runs
@@ -25,6 +27,8 @@ packages=(
   # KWin), XWayland and a terminal for the Wayland end-to-end tests
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
   sway foot xwayland kwin-wayland qt6-wayland
+  # GNOME's compositor, run headless, and its settings tools, for the GNOME Wayland tests
+  mutter libglib2.0-bin gsettings-desktop-schemas
   # KDE Plasma's X11 window manager, for the end-to-end tests under the window managers users run
   kwin-x11
   # the Debian package, its icons and its checks

@@ -24,9 +24,10 @@ int main(int argc, char* argv[])
         return 0;
 
     const std::string settingsPath = dwell::Settings::defaultPath();
-    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath));
+    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath,
+                                                              app.windowPolicy()));
     dwell::Settings settings(settingsPath);
-    dwell::TFormMouse panel({app.platform(), app.messages(), settings});
+    dwell::TFormMouse panel({app.platform(), app.messages(), settings, app.windowPolicy()});
     // Closing the panel ends the program; however it ends, the panel first lets up every
     // button it holds down (a pending drop), before the event loop is gone.
     QObject::connect(&panel, &dwell::TFormMouse::closed, qApp, &QCoreApplication::quit,

@@ -1,5 +1,6 @@
 #include "delayclick/DwellBox.h"
 
+#include "base/Log.h"
 #include "kit/Accessibility.h"
 #include "kit/QtColors.h"
 
@@ -131,18 +132,18 @@ void DwellBox::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-DwellMessageSink::DwellMessageSink(Platform& platform, const std::string& settingsPath)
-    : m_platform(platform), m_settings(settingsPath)
+DwellMessageSink::DwellMessageSink(Platform& platform, const std::string& settingsPath,
+                                   const WindowPolicy& windows)
+    : m_platform(platform), m_settings(settingsPath), m_windows(windows)
 {
 }
 
 bool DwellMessageSink::present(Box kind, const std::string& caption, const std::string& text)
 {
     // Every box leaves its words in the log too: what went wrong outlives the box.
-    std::fprintf(stderr, "%s: box \"%s\": %s\n", program_invocation_short_name, caption.c_str(),
-                 text.c_str());
-    DwellBox box({m_platform, *this, m_settings}, kind, QString::fromStdString(caption),
-                 QString::fromStdString(text));
+    log::warning(log::Category::Panels, "box \"" + caption + "\": " + text);
+    DwellBox box({m_platform, *this, m_settings, m_windows}, kind,
+                 QString::fromStdString(caption), QString::fromStdString(text));
     // Not modal to Qt: a modal window is given the focus by window managers. The panels
     // themselves refuse to act while a box is open (DwellPanel).
     box.setHome(DwellBox::firstPlace(box.size()));

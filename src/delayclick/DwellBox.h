@@ -57,7 +57,8 @@ private:
 // box's caption and text also go to standard error, the programs' log.
 class DwellMessageSink : public MessageSink {
 public:
-    DwellMessageSink(Platform& platform, const std::string& settingsPath);
+    DwellMessageSink(Platform& platform, const std::string& settingsPath,
+                     const WindowPolicy& windows = {});
 
     // The box open now; nullptr when none is (for tests).
     DwellBox* openBox() const { return m_open; }
@@ -68,6 +69,7 @@ protected:
 private:
     Platform& m_platform;
     Settings m_settings;
+    WindowPolicy m_windows;
     DwellBox* m_open = nullptr;
 };
 

@@ -128,8 +128,9 @@ void TFormKfunction::requestVolume(int delta)
         [this, delta](std::optional<Reading> answer) {
             m_levels = answer.value_or(std::nullopt);
             if (answer && !*answer)
-                logLine(std::string("the volume cannot be read")
-                        + (delta != 0 ? ", so it is not stepped" : ""));
+                log::warning(log::Category::Panels,
+                             std::string("the volume cannot be read")
+                                 + (delta != 0 ? ", so it is not stepped" : ""));
             showVolume();
         },
         // A press while the showing's read or the last step waits is not lost: it follows.
@@ -156,7 +157,7 @@ void TFormKfunction::cdDoor(CdDoor command)
                                                       + kfunction::within(limits::kCdDoor));
             if (text.empty())
                 return;
-            logLine(text);
+            log::warning(log::Category::Panels, text);
             messages().showError(text);
         });
 }
@@ -179,7 +180,7 @@ void TFormKfunction::askToEnd(const kfunction::EndOfSession& end)
             const std::string text =
                 sentence(failure + ": "
                          + (why ? *why : "no answer" + kfunction::within(limits::kLoginManager)));
-            logLine(text);
+            log::warning(log::Category::Panels, text);
             messages().showError(text);
         });
 }

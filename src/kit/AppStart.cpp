@@ -1,18 +1,16 @@
 #include "kit/AppStart.h"
 
+#include "base/Log.h"
 #include "base/Messages.h"
 
 #include "kit/Accessibility.h"
-#include "kit/ChromePanel.h"
 #include "kit/CommandLineOptions.h"
 #include "kit/PanelPlacement.h"
 #include "kit/SessionBus.h"
 #include "kit/UnguardedNotice.h"
 #include "kit/DisplayScale.h"
 #include "platform/Platform.h"
-#include "platform/wayland/WaylandPlatform.h"
-#include "platform/x11/X11PanelWindows.h"
-#include "platform/x11/X11Platform.h"
+#include "platform/factory/PlatformFactory.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -97,21 +95,24 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
         std::fputs(answer->c_str(), stdout);
         std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kStartFailed);
     }
-    std::string error;
-    // Inside a Wayland session keys go through the compositor (XTest would reach X11 programs
-    // only), and the panels stay X11 windows under XWayland.
-    if (isWaylandSession()) {
-        WaylandStart wayland = createWaylandPlatform(error);
-        m_platform = std::move(wayland.platform);
-        ChromePanel::setBypassWindowManager(wayland.panelsBypassWindowManager);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        m_platform = createX11Platform(error);
-    }
-    if (!m_platform) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    log::enableDebugFromEnvironment();
+    if (commandLineAsksForVerbose(argc, argv))
+        log::enableDebug("1");
+    PlatformStart started = createPlatform();
+    if (!started.platform) {
+        std::fprintf(stderr, "%s: %s\n", program, started.error.c_str());
         return;
     }
+    m_platform = std::move(started.platform);
+    m_windows = started.windows;
+    // The Qt platform goes to Qt as an argument, not through QT_QPA_PLATFORM: the programs
+    // that the launcher starts get the environment the user started this one with.
+    m_argv.assign(argv, argv + argc);
+    m_qtPlatform = m_windows.qtPlatform;
+    m_argv.push_back(const_cast<char*>("-platform"));
+    m_argv.push_back(m_qtPlatform.data());
+    m_argv.push_back(nullptr);
+    m_argc = argc + 2;
     StartEnvironment environment;
     const DisplayScale scale = readDisplayScale(Settings(Settings::defaultPath()));
     if (!scale.problem.empty())
@@ -124,7 +125,7 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
     if (!std::getenv("QT_XCB_NO_MITSHM"))
         environment.set("QT_XCB_NO_MITSHM", "1");
     SessionBusCheck sessionBus(*m_platform);
-    m_app = std::make_unique<QApplication>(argc, argv);
+    m_app = std::make_unique<QApplication>(m_argc, m_argv.data());
     environment.restore();
     // Not the display name: Qt would append it to every panel's window title.
     QApplication::setApplicationName(QStringLiteral("Dwellpad"));
@@ -135,13 +136,11 @@ AppStart::AppStart(int& argc, char** argv, const char* program)
     installAccessibility();
     // The panels are X windows (under XWayland in a Wayland session): the X server tells
     // where the other program's panels are.
-    std::unique_ptr<PanelWindows> panelWindows;
-    if (const auto* x11 = m_app->nativeInterface<QNativeInterface::QX11Application>())
-        panelWindows = createX11PanelWindows(x11->display());
+    const auto* x11 = m_app->nativeInterface<QNativeInterface::QX11Application>();
+    std::unique_ptr<PanelWindows> panelWindows = createPanelWindows(x11 ? x11->display() : nullptr);
     if (!panelWindows)
-        std::fprintf(stderr, "%s: no X display to learn the other program's panels from: the "
-                             "panels are placed by this program's own\n",
-                     program);
+        log::warning(log::Category::Panels, "no X display to learn the other program's panels "
+                                            "from: the panels are placed by this program's own");
     m_placement = std::make_unique<PanelPlacement>(std::move(panelWindows), program);
 
     if (installSignalHandlers()) {

@@ -1,9 +1,14 @@
 #pragma once
-// The start and the end that tapdeck and clickdeck share: the platform of the desktop, the
-// Qt application named "Dwellpad", the message boxes the program hands it, SIGTERM / SIGINT / SIGHUP ending
+// The start and the end that tapdeck and clickdeck share: the log (DWELLPAD_DEBUG,
+// --verbose), the platform of the desktop and its window policy, the Qt application named
+// "Dwellpad", the message boxes the program hands it, SIGTERM / SIGINT / SIGHUP ending
 // the event loop through a self-pipe, and nothing left held when the program ends.
 
+#include "platform/WindowPolicy.h"
+
 #include <memory>
+#include <string>
+#include <vector>
 
 class QApplication;
 class QSocketNotifier;
@@ -29,6 +34,8 @@ public:
     static constexpr int kStartFailed = 1;
 
     Platform& platform() { return *m_platform; }
+    // How the desktop wants the panels shown (for their PanelContext).
+    const WindowPolicy& windowPolicy() const { return m_windows; }
     // The program's boxes: set once the application exists (the boxes are panels). From then
     // on a key-release watcher that is gone for good is told in one of them.
     void setMessages(std::unique_ptr<MessageSink> messages);
@@ -40,6 +47,11 @@ public:
 
 private:
     std::unique_ptr<Platform> m_platform;
+    WindowPolicy m_windows;
+    // The command line Qt is given (the program's, then -platform): it must outlive Qt.
+    int m_argc = 0;
+    std::vector<char*> m_argv;
+    std::string m_qtPlatform;
     std::unique_ptr<QApplication> m_app;
     // Places every panel, box and dialog the program shows (kit/PanelPlacement.h).
     std::unique_ptr<PanelPlacement> m_placement;

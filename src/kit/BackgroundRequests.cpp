@@ -17,9 +17,11 @@ namespace {
 // How often held answers look again whether they may come.
 constexpr int kHoldRetryMs = 100;
 
-void logLine(const std::string& kind, const std::string& what)
+// Every request is a call to a service outside the program (the sound server, the login
+// manager, the CD drive), so its lines are the platform's.
+void logRequest(const std::string& kind, const std::string& what)
 {
-    dwell::logLine(kind + ": " + what);
+    log::warning(log::Category::Platform, kind + ": " + what);
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ bool BackgroundRequests::refuses(const char* kind) const
 {
     if (!inFlight(kind))
         return false;
-    logLine(kind, "the last request has not ended yet; this one is refused");
+    logRequest(kind, "the last request has not ended yet; this one is refused");
     return true;
 }
 
@@ -87,7 +89,7 @@ bool BackgroundRequests::startErased(Asked asked, WhenBusy whenBusy)
             m_queued.push_back(std::move(asked));
             return true;
         }
-        logLine(asked.kind, queued ? "one request waits to start already; this one is refused"
+        logRequest(asked.kind, queued ? "one request waits to start already; this one is refused"
                                    : "the last request has not ended yet; this one is refused");
         return false;
     }
@@ -124,7 +126,7 @@ void BackgroundRequests::arrived(uint64_t id, std::function<void()> answer)
         launch(std::move(asked));
     }
     if (givenUp) {
-        logLine(kind, "the answer came after the request was given up; it is dropped");
+        logRequest(kind, "the answer came after the request was given up; it is dropped");
         return;
     }
     m_ready.push_back(std::move(answer));
@@ -137,7 +139,7 @@ void BackgroundRequests::expireOverdue(Clock::time_point now)
         if (r.givenUp || r.givenUpAt > now)
             continue;
         r.givenUp = true;
-        logLine(r.kind, "no answer within " + secondsText(r.limit) + "; the request is given up");
+        logRequest(r.kind, "no answer within " + secondsText(r.limit) + "; the request is given up");
         m_ready.push_back(std::move(r.noAnswer));
     }
     armDeadline();

@@ -12,8 +12,6 @@ namespace dwell {
 
 namespace {
 
-bool g_bypassWindowManager = false;
-
 // A utility window of its own: Qt's tool windows are all transient for the program's
 // client leader, and KWin hides the transient utility windows of a program that is not the
 // active one, which a program that never takes the focus never is. A standalone window of
@@ -41,10 +39,10 @@ void makeStandaloneUtility(QWidget* panel)
     window->setFlags(panel->windowFlags());
 }
 
-Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind)
+Qt::WindowFlags flagsFor(ChromePanel::WindowKind kind, const WindowPolicy& windows)
 {
-    // A utility window: the compositor gives it no focus even when clicked.
-    if (g_bypassWindowManager
+    // A window no window manager handles: the compositor gives it no focus even when clicked.
+    if (windows.bypassWindowManager
         && (kind == ChromePanel::WindowKind::ToolNoFocus
             || kind == ChromePanel::WindowKind::AppNoFocus))
         return Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
@@ -74,7 +72,8 @@ constexpr int kDragDistance = 3;
 
 ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSize clientSize,
                          TColor formColor, WindowKind kind, QWidget* parent)
-    : QWidget(parent, flagsFor(kind)), m_context(context), m_kind(kind), m_formColor(formColor)
+    : QWidget(parent, flagsFor(kind, context.windows)), m_context(context), m_kind(kind),
+      m_formColor(formColor)
 {
     setWindowTitle(title);
     // Before the window is made: Qt reads it then (the window's user time of 0 tells the
@@ -85,7 +84,7 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
         // Qt shows tool tips only in the active window, and this panel is never active.
         setAttribute(Qt::WA_AlwaysShowToolTips);
     }
-    if (isUtility(kind) && !g_bypassWindowManager)
+    if (isUtility(kind) && !context.windows.bypassWindowManager)
         makeStandaloneUtility(this);
     setClientSize(clientSize);
     setFont(panelFont());
@@ -97,11 +96,6 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
 }
 
 ChromePanel::~ChromePanel() = default;
-
-void ChromePanel::setBypassWindowManager(bool on)
-{
-    g_bypassWindowManager = on;
-}
 
 void ChromePanel::setHome(QPoint home)
 {

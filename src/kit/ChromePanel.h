@@ -91,11 +91,6 @@ public:
     // the application.
     static QEvent::Type placeEventType();
 
-    // For panels made from now on: the panels that never take the focus bypass the window
-    // manager (override-redirect) and move themselves when dragged. Set at start where the
-    // window manager would give them the focus (XWayland on wlroots compositors).
-    static void setBypassWindowManager(bool on);
-
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -25,7 +25,7 @@ std::string_view summaryOf(std::string_view program)
 std::string helpText(std::string_view program)
 {
     std::string text;
-    text.append("Usage: ").append(program).append(" [--help | --version]\n\n");
+    text.append("Usage: ").append(program).append(" [--help | --version | --verbose]\n\n");
     text.append(summaryOf(program));
     text.append(
         "\nSettings: setting.ini next to the program when its folder is writable and it is\n"
@@ -33,13 +33,23 @@ std::string helpText(std::string_view program)
         "(~/.config/dwellpad/setting.ini), first copied from the installed defaults\n"
         "(../share/dwellpad/setting.ini beside the program's folder).\n\n"
         "  -h, --help     print this help and exit\n"
-        "      --version  print the version and exit\n\n"
+        "      --version  print the version and exit\n"
+        "      --verbose  write what the program does on standard error, as\n"
+        "                 DWELLPAD_DEBUG=1 does (DWELLPAD_DEBUG=platform,keys: those only)\n\n"
         "Any other argument is ignored. See ");
     text.append(program).append("(1).\n");
     return text;
 }
 
 }  // namespace
+
+bool commandLineAsksForVerbose(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc && argv[i]; ++i)
+        if (std::string_view(argv[i]) == "--verbose")
+            return true;
+    return false;
+}
 
 std::optional<std::string> commandLineAnswer(int argc, const char* const* argv, const char* program)
 {

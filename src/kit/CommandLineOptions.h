@@ -1,7 +1,8 @@
 #pragma once
-// The two options both programs answer before anything else, with no display needed:
-// --help (or -h) and --version print their text and the program ends. Every other argument
-// is ignored, as it always was: the panels are configured by the settings file only.
+// The options of both programs. --help (or -h) and --version are answered before anything
+// else, with no display needed: they print their text and the program ends. --verbose turns
+// the log's debug lines on. Every other argument is ignored, as it always was: the panels
+// are configured by the settings file only.
 
 #include <optional>
 #include <string>
@@ -12,5 +13,8 @@ namespace dwell {
 // first of --help, -h and --version on the line wins. program: "tapdeck" or "clickdeck".
 std::optional<std::string> commandLineAnswer(int argc, const char* const* argv,
                                              const char* program);
+
+// Whether --verbose is on the command line.
+bool commandLineAsksForVerbose(int argc, const char* const* argv);
 
 }  // namespace dwell

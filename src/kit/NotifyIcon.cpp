@@ -63,7 +63,7 @@ void NotifyIcon::tryShow()
             }
             // Once until the bus answers again: the retry would say it every few seconds.
             if (!m_busSilenceLogged && why)
-                logLine("no notification-area icon for now: " + *why);
+                log::warning(log::Category::Panels, "no notification-area icon for now: " + *why);
             m_busSilenceLogged = true;
         });
 }

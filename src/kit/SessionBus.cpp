@@ -74,9 +74,9 @@ void SessionBusCheck::settle(std::chrono::milliseconds limit)
                                   + std::to_string(limit.count()) + " ms of the start";
     }
     giveQtTheBusUp();
-    logLine(why
-            + ": going on without the session bus (no screen readers' bridge, no "
-              "StatusNotifier icon)");
+    log::warning(log::Category::Panels,
+                 why + ": going on without the session bus (no screen readers' bridge, no "
+                       "StatusNotifier icon)");
 }
 
 bool sessionBusGivenUp()

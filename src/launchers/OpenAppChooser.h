@@ -65,7 +65,7 @@ protected:
     // context with this window's own sink in place of the program's.
     PanelContext withOwnMessages(const PanelContext& context)
     {
-        return {context.platform, m_ownMessages, context.settings};
+        return {context.platform, m_ownMessages, context.settings, context.windows};
     }
 
 private:

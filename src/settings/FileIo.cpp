@@ -1,5 +1,7 @@
 #include "settings/FileIo.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -282,7 +284,7 @@ bool overwriteInPlace(int fd, std::string_view oldContents, std::string_view new
 
 void logProblem(const std::string& text)
 {
-    std::fprintf(stderr, "%s: settings: %s\n", program_invocation_short_name, text.c_str());
+    log::warning(log::Category::Settings, text);
 }
 
 std::string errorText(int error)

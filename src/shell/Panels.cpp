@@ -13,8 +13,12 @@
 
 namespace dwell {
 
-Panels::Panels(Platform& platform, MessageSink& messages, std::string settingsPath)
-    : platform(platform), messages(messages), settingsPath(std::move(settingsPath))
+Panels::Panels(Platform& platform, MessageSink& messages, std::string settingsPath,
+               const WindowPolicy& windows)
+    : platform(platform),
+      messages(messages),
+      settingsPath(std::move(settingsPath)),
+      windows(windows)
 {
 }
 
@@ -23,13 +27,13 @@ Panels::~Panels() = default;
 PanelContext Panels::newContext()
 {
     settings.push_back(std::make_unique<Settings>(settingsPath));
-    return {platform, messages, *settings.back()};
+    return {platform, messages, *settings.back(), windows};
 }
 
 std::unique_ptr<Panels> createLauncher(Platform& platform, MessageSink& messages,
-                                       const std::string& settingsPath)
+                                       const std::string& settingsPath, const WindowPolicy& windows)
 {
-    auto p = std::make_unique<Panels>(platform, messages, settingsPath);
+    auto p = std::make_unique<Panels>(platform, messages, settingsPath, windows);
     p->Main = std::make_unique<TFormKMain>(p->newContext());
     return p;
 }
@@ -66,9 +70,9 @@ void createOtherPanels(Panels& panels)
 }
 
 std::unique_ptr<Panels> createPanels(Platform& platform, MessageSink& messages,
-                                     const std::string& settingsPath)
+                                     const std::string& settingsPath, const WindowPolicy& windows)
 {
-    auto p = createLauncher(platform, messages, settingsPath);
+    auto p = createLauncher(platform, messages, settingsPath, windows);
     createOtherPanels(*p);
     return p;
 }

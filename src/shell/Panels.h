@@ -19,7 +19,8 @@ class TFormKMain;
 class WordPrediction;
 
 struct Panels {
-    Panels(Platform& platform, MessageSink& messages, std::string settingsPath);
+    Panels(Platform& platform, MessageSink& messages, std::string settingsPath,
+           const WindowPolicy& windows);
     ~Panels();
     Panels(const Panels&) = delete;
     Panels& operator=(const Panels&) = delete;
@@ -30,6 +31,7 @@ struct Panels {
     Platform& platform;
     MessageSink& messages;
     const std::string settingsPath;
+    const WindowPolicy windows;
     // Declared before the panels so that they outlive the panels that use them.
     std::vector<std::unique_ptr<Settings>> settings;
     // Word prediction, shared by the full and the typing keyboard.
@@ -45,13 +47,16 @@ struct Panels {
 };
 
 // Creates all panels hidden: Main, KFull, KNumPad, KType, Kfunction, WWW, OpenApp, About.
+// windows: the platform's window policy (a test's panels are ordinary managed ones).
 std::unique_ptr<Panels> createPanels(Platform& platform, MessageSink& messages,
-                                     const std::string& settingsPath);
+                                     const std::string& settingsPath,
+                                     const WindowPolicy& windows = {});
 
 // The same in two steps, so that the launcher can paint before the other panels exist:
 // first the launcher alone, then the others in their order, handed to the launcher.
 std::unique_ptr<Panels> createLauncher(Platform& platform, MessageSink& messages,
-                                       const std::string& settingsPath);
+                                       const std::string& settingsPath,
+                                       const WindowPolicy& windows = {});
 void createOtherPanels(Panels& panels);
 
 }  // namespace dwell

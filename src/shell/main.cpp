@@ -23,9 +23,11 @@ int main(int argc, char* argv[])
         return dwell::AppStart::kStartFailed;
 
     const std::string settingsPath = dwell::Settings::defaultPath();
-    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath));
+    app.setMessages(std::make_unique<dwell::DwellMessageSink>(app.platform(), settingsPath,
+                                                              app.windowPolicy()));
     // The launcher paints first; the other panels follow right after, in their order.
-    auto panels = dwell::createLauncher(app.platform(), app.messages(), settingsPath);
+    auto panels =
+        dwell::createLauncher(app.platform(), app.messages(), settingsPath, app.windowPolicy());
     bool othersCreated = false;
     auto createOthers = [&] {
         if (othersCreated)

@@ -484,5 +484,34 @@ TEST_F(DwellPanelTest, WindowKindsGiveTheirWindowFlags)
     }
 }
 
+TEST_F(DwellPanelTest, APolicyThatBypassesTheWindowManagerTakesOnlyTheNoFocusPanelsOutOfIt)
+{
+    // Where the desktop's window manager would focus a panel (XWayland on wlroots), the
+    // panels that never take the focus bypass it; a panel with text fields must still be
+    // focused by it, and the box stays managed so that a click into it can answer it.
+    const struct {
+        const char* name;
+        DwellPanel::WindowKind kind;
+        bool bypasses;
+    } rows[] = {
+        {"ToolNoFocus", DwellPanel::WindowKind::ToolNoFocus, true},
+        {"AppNoFocus", DwellPanel::WindowKind::AppNoFocus, true},
+        {"TakesFocus", DwellPanel::WindowKind::TakesFocus, false},
+        {"Box", DwellPanel::WindowKind::Box, false},
+        {"Ordinary", DwellPanel::WindowKind::Ordinary, false},
+    };
+    WindowPolicy bypassing;
+    bypassing.bypassWindowManager = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PanelContext c = context();
+        c.windows = bypassing;
+        DwellPanel p(c, QStringLiteral("K"), {50, 50}, color::clWhite, row.kind);
+        EXPECT_EQ(p.windowFlags().testFlag(Qt::X11BypassWindowManagerHint), row.bypasses);
+        DwellPanel managed(context(), QStringLiteral("K"), {50, 50}, color::clWhite, row.kind);
+        EXPECT_FALSE(managed.windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    }
+}
+
 }  // namespace
 }  // namespace dwell

@@ -28,10 +28,18 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplayAndOtherArgumentsAreIg
 {
     const std::string version = std::string("(Dwellpad) ") + DWELL_VERSION;
     const Row rows[] = {
-        {"tapdeck --help", "tapdeck", {"--help"}, 0, "Usage: tapdeck [--help | --version]"},
-        {"tapdeck -h", "tapdeck", {"-h"}, 0, "Usage: tapdeck [--help | --version]"},
+        {"tapdeck --help",
+         "tapdeck",
+         {"--help"},
+         0,
+         "Usage: tapdeck [--help | --version | --verbose]"},
+        {"tapdeck -h", "tapdeck", {"-h"}, 0, "Usage: tapdeck [--help | --version | --verbose]"},
         {"tapdeck --version", "tapdeck", {"--version"}, 0, "tapdeck " + version},
-        {"clickdeck --help", "clickdeck", {"--help"}, 0, "Usage: clickdeck [--help | --version]"},
+        {"clickdeck --help",
+         "clickdeck",
+         {"--help"},
+         0,
+         "Usage: clickdeck [--help | --version | --verbose]"},
         {"clickdeck --version", "clickdeck", {"--version"}, 0, "clickdeck " + version},
         {"the first of the two wins", "tapdeck", {"--version", "--help"}, 0, "tapdeck " + version},
         {"after ignored arguments",

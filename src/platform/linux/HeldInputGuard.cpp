@@ -1,9 +1,10 @@
 #include "platform/linux/HeldInputGuard.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <poll.h>
@@ -17,16 +18,6 @@
 extern char** environ;
 
 namespace dwell {
-
-namespace {
-
-// Every line this object logs is the program's own, named as the user started it.
-const char* programName()
-{
-    return program_invocation_short_name;
-}
-
-}  // namespace
 
 std::string HeldInputGuard::findProgram()
 {
@@ -220,11 +211,11 @@ void HeldInputGuard::watch()
             } else if (!spawnWatcher(error)) {
                 reason = "The key-release watcher ended and cannot be started again: " + error;
             } else {
-                std::fprintf(stderr,
-                             "%s: the key-release watcher (process %d) ended; a new one "
-                             "(process %d) is told of the %zu keys and buttons held now\n",
-                             programName(), static_cast<int>(ended), static_cast<int>(m_pid),
-                             m_held.size());
+                log::warning(log::Category::Platform,
+                             "the key-release watcher (process " + std::to_string(ended)
+                                 + ") ended; a new one (process " + std::to_string(m_pid)
+                                 + ") is told of the " + std::to_string(m_held.size())
+                                 + " keys and buttons held now");
                 continue;
             }
         }
@@ -246,7 +237,7 @@ bool HeldInputGuard::mayRestart(std::chrono::steady_clock::time_point now)
 void HeldInputGuard::lose(const std::string& reason)
 {
     const std::string text = unguardedText(reason);
-    std::fprintf(stderr, "%s: %s\n", programName(), text.c_str());
+    log::warning(log::Category::Platform, text);
     const std::lock_guard lock(m_handlerMutex);
     m_lost = text;
     if (m_handler)

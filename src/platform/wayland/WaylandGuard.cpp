@@ -1,17 +1,18 @@
 #include "WaylandGuard.h"
 
+#include "platform/MouseButtons.h"
 #include "platform/UsKeyboard.h"
 
 #include "fake-input-client-protocol.h"
 
 #include <wayland-client.h>
 
-#include <linux/input-event-codes.h>
 #include <string_view>
 
 namespace dwell {
+namespace {
 
-struct WaylandReleaser::Connection {
+struct Connection {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     org_kde_kwin_fake_input* fakeInput = nullptr;
@@ -27,12 +28,10 @@ struct WaylandReleaser::Connection {
     }
 };
 
-namespace {
-
 void handleGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                   uint32_t version)
 {
-    auto* connection = static_cast<WaylandReleaser::Connection*>(data);
+    auto* connection = static_cast<Connection*>(data);
     if (std::string_view(interface) == org_kde_kwin_fake_input_interface.name
         && !connection->fakeInput)
         connection->fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
@@ -43,10 +42,40 @@ void handleGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener{handleGlobal, handleGlobalRemove};
 
+class FakeInputReleaser final : public HeldInputReleaser {
+public:
+    explicit FakeInputReleaser(std::unique_ptr<Connection> connection)
+        : m_connection(std::move(connection))
+    {
+    }
+
+    int fd() const override { return wl_display_get_fd(m_connection->display); }
+    bool dispatch() override { return wl_display_dispatch(m_connection->display) >= 0; }
+
+    // Keys are X keycodes (evdev code + 8), buttons X numbers (1 left, 2 middle, 3 right).
+    void release(const std::set<unsigned>& keys, const std::set<unsigned>& buttons) override
+    {
+        for (unsigned keycode : keys)
+            if (keycode >= kXkbKeycodeOffset)
+                org_kde_kwin_fake_input_keyboard_key(m_connection->fakeInput,
+                                                     keycode - kXkbKeycodeOffset,
+                                                     WL_KEYBOARD_KEY_STATE_RELEASED);
+        for (unsigned button : buttons) {
+            if (const unsigned code = evdevButtonOf(button))
+                org_kde_kwin_fake_input_button(m_connection->fakeInput, code,
+                                               WL_POINTER_BUTTON_STATE_RELEASED);
+        }
+        wl_display_roundtrip(m_connection->display);
+    }
+
+private:
+    std::unique_ptr<Connection> m_connection;
+};
+
 }  // namespace
 
-std::unique_ptr<WaylandReleaser> WaylandReleaser::connect(const std::string& display,
-                                                          std::string& error)
+std::unique_ptr<HeldInputReleaser> connectFakeInputReleaser(const std::string& display,
+                                                            std::string& error)
 {
     auto connection = std::make_unique<Connection>();
     connection->display = wl_display_connect(display.empty() ? nullptr : display.c_str());
@@ -72,43 +101,7 @@ std::unique_ptr<WaylandReleaser> WaylandReleaser::connect(const std::string& dis
         error = "the Wayland compositor refused its fake input";
         return nullptr;
     }
-    return std::unique_ptr<WaylandReleaser>(new WaylandReleaser(std::move(connection)));
-}
-
-WaylandReleaser::WaylandReleaser(std::unique_ptr<Connection> connection)
-    : m_connection(std::move(connection))
-{
-}
-
-WaylandReleaser::~WaylandReleaser() = default;
-
-int WaylandReleaser::fd() const
-{
-    return wl_display_get_fd(m_connection->display);
-}
-
-bool WaylandReleaser::dispatch()
-{
-    return wl_display_dispatch(m_connection->display) >= 0;
-}
-
-void WaylandReleaser::release(const std::set<unsigned>& keys, const std::set<unsigned>& buttons)
-{
-    for (unsigned keycode : keys)
-        if (keycode >= kXkbKeycodeOffset)
-            org_kde_kwin_fake_input_keyboard_key(m_connection->fakeInput,
-                                                 keycode - kXkbKeycodeOffset,
-                                                 WL_KEYBOARD_KEY_STATE_RELEASED);
-    for (unsigned button : buttons) {
-        const unsigned code = button == 1   ? BTN_LEFT
-                              : button == 2 ? BTN_MIDDLE
-                              : button == 3 ? BTN_RIGHT
-                                            : 0;
-        if (code)
-            org_kde_kwin_fake_input_button(m_connection->fakeInput, code,
-                                           WL_POINTER_BUTTON_STATE_RELEASED);
-    }
-    wl_display_roundtrip(m_connection->display);
+    return std::make_unique<FakeInputReleaser>(std::move(connection));
 }
 
 }  // namespace dwell

@@ -5,6 +5,9 @@
 
 #include "X11PlatformImpl.h"
 
+#include "base/Log.h"
+#include "platform/keymap/LayoutIds.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XKBrules.h>
@@ -17,28 +20,6 @@
 namespace dwell {
 namespace {
 
-struct LayoutId {
-    const char* xkb;      // XKB layout name
-    const char* windows;  // Windows keyboard layout identifier
-};
-// clang-format off
-constexpr std::array kLayoutIds = {
-    LayoutId{"us", "00000409"},  LayoutId{"th", "0000041e"},  LayoutId{"gb", "00000809"},
-    LayoutId{"de", "00000407"},  LayoutId{"fr", "0000040c"},  LayoutId{"ru", "00000419"},
-    LayoutId{"jp", "00000411"},  LayoutId{"es", "0000040a"},  LayoutId{"it", "00000410"},
-    LayoutId{"pt", "00000816"},  LayoutId{"br", "00010416"},  LayoutId{"nl", "00000413"},
-    LayoutId{"se", "0000041d"},  LayoutId{"no", "00000414"},  LayoutId{"dk", "00000406"},
-    LayoutId{"fi", "0000040b"},  LayoutId{"pl", "00000415"},  LayoutId{"cz", "00000405"},
-    LayoutId{"hu", "0000040e"},  LayoutId{"tr", "0000041f"},  LayoutId{"gr", "00000408"},
-    LayoutId{"ua", "00000422"},  LayoutId{"kr", "00000412"},  LayoutId{"cn", "00000804"},
-    LayoutId{"tw", "00000404"},  LayoutId{"vn", "0000042a"},  LayoutId{"ch", "00000807"},
-    LayoutId{"be", "0000080c"},  LayoutId{"ca", "00001009"},  LayoutId{"il", "0000040d"},
-    LayoutId{"ara", "00000401"}, LayoutId{"in", "00004009"},  LayoutId{"latam", "0000080a"},
-};
-// clang-format on
-
-// What an unknown layout answers: an identifier that names no layout the logic knows.
-constexpr const char* kUnknownLayout = "00000000";
 constexpr int kMaxGroups = XkbNumKbdGroups;
 
 std::vector<std::string> splitList(const char* list)
@@ -112,14 +93,6 @@ int groupCount(Display* d)
     return count > 0 ? count : 1;
 }
 
-const char* xkbNameOf(const std::string& windowsId)
-{
-    for (const LayoutId& l : kLayoutIds)
-        if (windowsId == l.windows)
-            return l.xkb;
-    return nullptr;
-}
-
 // Compiles the keymap for names with the server's rules and loads it, as setxkbmap does,
 // then records the names on the root window so that later readers see the new groups.
 bool loadKeymap(Display* d, RulesNames& names)
@@ -168,12 +141,7 @@ std::string X11Platform::GetKeyboardLayoutName()
     Display* d = m_display;
     const RulesNames names = readRulesNames(d);
     const size_t group = static_cast<size_t>(currentGroup(d));
-    if (group >= names.layouts.size())
-        return kUnknownLayout;
-    for (const LayoutId& l : kLayoutIds)
-        if (names.layouts[group] == l.xkb)
-            return l.windows;
-    return kUnknownLayout;
+    return group < names.layouts.size() ? windowsLayoutId(names.layouts[group]) : kUnknownLayoutId;
 }
 
 void X11Platform::ActivateKeyboardLayout(uintptr_t hkl, unsigned)
@@ -190,9 +158,12 @@ void X11Platform::ActivateKeyboardLayout(uintptr_t hkl, unsigned)
 
 void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
 {
-    const char* xkbName = xkbNameOf(id);
-    if (!xkbName)
+    const std::string xkbName(xkbLayoutName(id));
+    if (xkbName.empty()) {
+        log::warning(log::Category::Platform,
+                     "LoadKeyboardLayout: no XKB layout is known for " + id);
         return;
+    }
     Display* d = m_display;
     XErrorTrap trap(d);
     RulesNames names = readRulesNames(d);
@@ -201,8 +172,13 @@ void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
         if (names.layouts[i] == xkbName)
             group = static_cast<int>(i);
     if (group < 0) {
-        if (names.layouts.empty())
-            return;  // a keymap without rules names cannot be extended safely
+        if (names.layouts.empty()) {
+            // A keymap without rules names cannot be extended safely.
+            log::warning(log::Category::Platform, "LoadKeyboardLayout: the X server's keymap names "
+                                                  "no layouts (_XKB_RULES_NAMES): cannot add "
+                                                      + xkbName);
+            return;
+        }
         // At most four groups exist: the new layout takes the last one when all are in use.
         if (names.layouts.size() >= static_cast<size_t>(kMaxGroups)) {
             names.layouts.resize(kMaxGroups - 1);
@@ -211,8 +187,13 @@ void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
         names.layouts.emplace_back(xkbName);
         names.variants.emplace_back();
         const int keep = currentGroup(d);
-        if (!loadKeymap(d, names))
+        if (!loadKeymap(d, names)) {
+            log::warning(log::Category::Platform,
+                         "LoadKeyboardLayout: the X server did not load the keymap "
+                             + joinList(names.layouts));
             return;
+        }
+        forgetKeymap();
         group = static_cast<int>(names.layouts.size()) - 1;
         if (!(flags & KLF_ACTIVATE))
             group = keep;

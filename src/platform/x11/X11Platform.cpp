@@ -5,10 +5,14 @@
 
 #include "X11PlatformImpl.h"
 
+#include "base/Log.h"
+
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
+#include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdlib>
 
@@ -82,9 +86,10 @@ std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std
 
 }  // namespace
 
-std::unique_ptr<Platform> createX11Platform(std::string& error)
+std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayName,
+                                                   std::string& error)
 {
-    auto platform = openX11Platform(std::string(), error);
+    auto platform = openX11Platform(displayName, error);
     if (!platform)
         return nullptr;
     // A watcher that is missing or cannot start is logged and told to the program's box by
@@ -110,10 +115,17 @@ X11Platform::X11Platform(_XDisplay* display) : m_display(display)
 {
     // Input injected by this client must not be held up by another client's server grab.
     XTestGrabControl(m_display, True);
+    // A new or changed keymap (another layout loaded, a keyboard plugged in) is announced,
+    // so that the copy VkKeyScan searches is fetched again only then.
+    int opcode, error, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(m_display, &opcode, &m_xkbEventBase, &error, &major, &minor)) {
+        const unsigned changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(m_display, XkbUseCoreKbd, changes, changes);
+    }
     if (!watchButtonPresses())
-        std::fprintf(stderr, "XInput 2 missing: word prediction cannot tell a click in another "
-                             "window and keeps its context until a key or a focus change "
-                             "resets it\n");
+        log::warning(log::Category::Platform,
+                     "XInput 2 missing: word prediction cannot tell a click in another window "
+                     "and keeps its context until a key or a focus change resets it");
 }
 
 bool X11Platform::watchButtonPresses()
@@ -144,18 +156,48 @@ unsigned X11Platform::MouseButtonPresses()
     return m_buttonPresses;
 }
 
-bool X11Platform::startGuard(const std::string& program, const std::string& display,
-                             std::string& error)
+xkb_keymap* X11Platform::serverKeymap()
 {
-    return m_guard.start(program, display, error);
+    if (m_keymap)
+        return m_keymap;
+    xcb_connection_t* connection = XGetXCBConnection(m_display);
+    if (!m_xkb) {
+        m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        if (!m_xkb
+            || !xkb_x11_setup_xkb_extension(
+                connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+            log::warning(log::Category::Platform,
+                         "xkbcommon cannot read the X server's keymap: no key can be looked up");
+            return nullptr;
+        }
+    }
+    const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+    m_keymap = device < 0 ? nullptr
+                          : xkb_x11_keymap_new_from_device(m_xkb, connection, device,
+                                                           XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!m_keymap)
+        log::warning(log::Category::Platform, "cannot read the X server's keymap");
+    return m_keymap;
 }
 
-void X11Platform::sync()
+void X11Platform::forgetKeymap()
 {
-    XSync(m_display, False);
+    xkb_keymap_unref(m_keymap);
+    m_keymap = nullptr;
+}
+
+void X11Platform::dropEvents()
+{
     while (XEventsQueued(m_display, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        if (event.type == m_xkbEventBase) {
+            const int kind = reinterpret_cast<XkbAnyEvent&>(event).xkb_type;
+            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify)
+                forgetKeymap();
+            continue;
+        }
         XGenericEventCookie* cookie = &event.xcookie;
         if (m_xiOpcode < 0 || cookie->type != GenericEvent || cookie->extension != m_xiOpcode
             || !XGetEventData(m_display, cookie))
@@ -168,6 +210,18 @@ void X11Platform::sync()
         }
         XFreeEventData(m_display, cookie);
     }
+}
+
+bool X11Platform::startGuard(const std::string& program, const std::string& display,
+                             std::string& error)
+{
+    return m_guard.start(program, display, error);
+}
+
+void X11Platform::sync()
+{
+    XSync(m_display, False);
+    dropEvents();
 }
 
 void X11Platform::ReleaseAllHeld()
@@ -191,6 +245,8 @@ void X11Platform::ReleaseAllHeld()
 X11Platform::~X11Platform()
 {
     ReleaseAllHeld();
+    xkb_keymap_unref(m_keymap);
+    xkb_context_unref(m_xkb);
     XCloseDisplay(m_display);
 }
 

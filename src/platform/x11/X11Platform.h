@@ -11,15 +11,16 @@
 
 namespace dwell {
 
-// Connects to the display named by $DISPLAY, for a program: with the watcher installed
-// beside it (deckguard), which releases what the program holds if it ends without doing so
-// itself. Returns nullptr and puts into error what the user can do about it when there is no
-// display or the server cannot inject input. A watcher that is missing or cannot start is
-// logged on standard error and told to onHeldInputUnguarded; the platform works without it.
-std::unique_ptr<Platform> createX11Platform(std::string& error);
+// Connects to the display named displayName (":3"; empty means $DISPLAY), for a program:
+// with the watcher installed beside it (deckguard), which releases what the program holds if
+// it ends without doing so itself. Returns nullptr and puts into error what the user can do
+// about it when there is no display or the server cannot inject input. A watcher that is
+// missing or cannot start is logged and told to onHeldInputUnguarded by the guard; the
+// platform works without it.
+std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayName,
+                                                   std::string& error);
 
-// For a named display (":3"; empty means $DISPLAY), with the watcher program guardProgram,
-// or none when it is empty.
+// The same with the watcher program guardProgram, or none when it is empty (for tests).
 std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
                                             const std::string& guardProgram = {});
 

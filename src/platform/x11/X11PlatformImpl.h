@@ -2,17 +2,18 @@
 // The X11 Platform's class, shared by the .cpp files that implement it one concern each
 // (keyboard, layouts, windows, pointer). Xlib stays out of this header: the display is held
 // through Xlib's own incomplete type. The calls that need no display (programs, volume,
-// CD door, shutdown) go to the Linux services it holds.
+// CD door, shutdown) are its LinuxPlatform's.
 
-#include "platform/Platform.h"
 #include "platform/linux/HeldInputGuard.h"
-#include "platform/linux/LinuxServices.h"
+#include "platform/linux/LinuxPlatform.h"
 
 #include <memory>
 #include <set>
 #include <string>
 
 struct _XDisplay;
+struct xkb_context;
+struct xkb_keymap;
 
 namespace dwell {
 
@@ -33,7 +34,7 @@ private:
     bool m_failedBefore;
 };
 
-class X11Platform final : public Platform {
+class X11Platform final : public LinuxPlatform {
 public:
     // Takes ownership of an open display that has XTest and XKB.
     explicit X11Platform(_XDisplay* display);
@@ -44,7 +45,6 @@ public:
     _XDisplay* display() const { return m_display; }
 
     void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override;
-    unsigned MapVirtualKey(unsigned code, unsigned mapType) override;
     uint16_t VkKeyScan(char32_t ch) override;
     uint16_t GetKeyState(uint8_t vk) override;
     void SetKeyToggled(uint8_t vk, bool on) override;
@@ -61,16 +61,6 @@ public:
     WindowId GetForegroundWindow() override;
     unsigned MouseButtonPresses() override;
 
-    unsigned WinExec(const std::string& cmdLine, int showCmd, std::string* reason) override
-    {
-        return m_services.WinExec(cmdLine, showCmd, reason);
-    }
-    bool ShellExecute(const std::string& file, int showCmd) override
-    {
-        return m_services.ShellExecute(file, showCmd);
-    }
-
-    std::shared_ptr<BlockingServices> blockingServices() override { return m_blocking; }
     void mouse_event(uint32_t flags) override;
 
     // Starts the watcher that releases what this object holds if the program ends without
@@ -89,6 +79,13 @@ private:
     // Asks the server for every pointer button press on the desktop (XInput 2 raw events,
     // which come whoever the press is for); false when the server has no XInput 2.
     bool watchButtonPresses();
+    // Reads the events that came unasked (nobody else reads this connection); a changed
+    // keymap among them drops the copy that VkKeyScan searches.
+    void dropEvents();
+    // The server's keymap as xkbcommon reads it, fetched again after it changed; null when
+    // it cannot be read.
+    xkb_keymap* serverKeymap();
+    void forgetKeymap();
 
     // Keyboard.cpp
     unsigned keycodeFor(uint8_t vk, uint8_t scan, uint32_t flags) const;
@@ -98,12 +95,13 @@ private:
     void lockNumLock(bool on);
 
     _XDisplay* m_display;
+    int m_xkbEventBase = -1;
+    xkb_context* m_xkb = nullptr;
+    xkb_keymap* m_keymap = nullptr;    // the server's, until it changes
     std::set<unsigned> m_keysHeld;     // X keycodes this object pressed and has not released
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
     int m_xiOpcode = -1;               // the XInput extension's, when raw presses are watched
     unsigned m_buttonPresses = 0;      // raw presses of buttons 1 to 3 read so far
-    LinuxServices m_services;
-    std::shared_ptr<LinuxBlockingServices> m_blocking = std::make_shared<LinuxBlockingServices>();
     HeldInputGuard m_guard;
 };
 

@@ -74,10 +74,9 @@ int main(int argc, char** argv)
         dwell::test::SwaySession sway;
         const std::string file = sway.dir() + "/typed.txt";
         sway.startFoot("target", "stty -icanon -echo; exec cat > " + file);
-        std::string error;
-        dwell::WaylandStart started = dwell::createWaylandPlatform(error, sway.waylandSocket());
+        dwell::PlatformStart started = dwell::createWaylandPlatform(sway.waylandSocket());
         if (!started.platform) {
-            std::fprintf(stderr, "wayland_key_latency: %s\n", error.c_str());
+            std::fprintf(stderr, "wayland_key_latency: %s\n", started.error.c_str());
             return 1;
         }
         report("sway 1.7, virtual keyboard", measure(*started.platform, file, samples));

@@ -12,13 +12,34 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace dwell::test {
 namespace {
+
+// Whether the watcher pid has said that it is ready: only then does it wait on its program's
+// socket and its display together (a poll of two), while on its way there it waits on the
+// display alone. A watcher killed before that is one the program rightly gives up on (it
+// could not have worked), so a test of a restart kills only a ready one. Read from the call
+// it waits in, as /proc tells of a child of this test.
+bool watcherIsReady(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fds, count;
+    if (!(in >> number >> fds >> count))
+        return false;
+    bool polls = number == SYS_ppoll;
+#ifdef SYS_poll
+    polls = polls || number == SYS_poll;
+#endif
+    return polls && count == "0x2";
+}
 
 class KwinSmoke : public ::testing::Test {
 protected:
@@ -115,9 +136,9 @@ TEST_F(KwinSmoke, AKilledWatcherIsFollowedByOneThatReleasesTheShiftOfAKilledProg
         return own;
     };
     std::set<pid_t> first;
-    SwaySession::waitUntil("the holder's watcher", [&] {
+    SwaySession::waitUntil("the holder's watcher to be ready", [&] {
         first = holdersWatchers();
-        return first.size() == 1;
+        return first.size() == 1 && watcherIsReady(*first.begin());
     });
     ::kill(*first.begin(), SIGKILL);
     SwaySession::waitUntil("a new watcher for the holder", [&] {

@@ -38,10 +38,9 @@ protected:
                          << " (scripts/setup.sh does)";
         session = std::make_unique<SwaySession>();
         typed = session->dir() + "/typed.txt";
-        std::string error;
-        WaylandStart started = createWaylandPlatform(error, session->waylandSocket());
-        ASSERT_TRUE(started.platform) << error;
-        EXPECT_TRUE(started.panelsBypassWindowManager) << "sway is a wlroots compositor";
+        PlatformStart started = createWaylandPlatform(session->waylandSocket());
+        ASSERT_TRUE(started.platform) << started.error;
+        EXPECT_TRUE(started.windows.bypassWindowManager) << "sway is a wlroots compositor";
         keeper = std::move(started.platform);
     }
 

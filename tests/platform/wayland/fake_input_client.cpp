@@ -45,10 +45,9 @@ void type(dwell::Platform& platform, std::string_view text)
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    std::string error;
-    dwell::WaylandStart started = dwell::createWaylandPlatform(error);
+    dwell::PlatformStart started = dwell::createWaylandPlatform();
     if (!started.platform) {
-        std::fprintf(stderr, "wayland-input-client: %s\n", error.c_str());
+        std::fprintf(stderr, "wayland-input-client: %s\n", started.error.c_str());
         return 3;
     }
     dwell::Platform& platform = *started.platform;

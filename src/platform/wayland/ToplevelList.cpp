@@ -1,12 +1,11 @@
-// Other applications' toplevel windows, through the wlroots foreign-toplevel list.
-//
-// The compositor sends the list and every later change of it (a terminal retitles itself at
-// each command) whether or not we ask. A connection that nobody reads fills up and the
-// compositor drops it, so the list's objects live on an event queue of their own that a
-// thread reads all the time. Where the compositor offers no list, every search finds nothing.
+// The foreign-toplevel list (see ToplevelList.h): the handles' listeners, the reader thread
+// and the calls that read the list.
 
-#include "WaylandPlatformImpl.h"
+#include "ToplevelList.h"
 
+#include "WaylandConnection.h"
+
+#include "base/Log.h"
 #include "base/Utf8.h"
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -15,7 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -25,7 +26,7 @@
 
 namespace dwell {
 
-struct WaylandPlatform::Toplevels {
+struct ToplevelList::State {
     struct Window {
         zwlr_foreign_toplevel_handle_v1* handle = nullptr;
         std::string title;
@@ -34,6 +35,7 @@ struct WaylandPlatform::Toplevels {
     };
 
     wl_display* display = nullptr;
+    wl_seat* seat = nullptr;
     wl_event_queue* queue = nullptr;
     zwlr_foreign_toplevel_manager_v1* manager = nullptr;
     std::thread reader;
@@ -60,7 +62,7 @@ struct WaylandPlatform::Toplevels {
 
 namespace {
 
-using Toplevels = WaylandPlatform::Toplevels;
+using Toplevels = ToplevelList::State;
 
 void onTitle(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* title)
 {
@@ -135,35 +137,58 @@ const wl_callback_listener kSyncListener{onSynced};
 
 }  // namespace
 
-void WaylandPlatform::Toplevels::read()
+void ToplevelList::State::read()
 {
-    while (!stopping) {
+    // Every way out of the loop is a broken connection or the owner's stop: either way the
+    // list stays as it is and every later catch-up returns at once.
+    const char* failed = nullptr;
+    while (!stopping && !failed) {
         {
             std::lock_guard lock(mutex);
-            while (wl_display_prepare_read_queue(display, queue) != 0)
-                wl_display_dispatch_queue_pending(display, queue);
+            while (wl_display_prepare_read_queue(display, queue) != 0) {
+                // A broken connection leaves events queued that can never be dispatched: the
+                // loop would spin here for good, holding the lock.
+                if (wl_display_dispatch_queue_pending(display, queue) < 0) {
+                    failed = "dispatching its events";
+                    break;
+                }
+            }
         }
-        wl_display_flush(display);
+        if (failed)
+            break;
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            failed = "handing requests over";
+            break;
+        }
         pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
         const int ready = poll(fds, 2, -1);
         if (ready > 0 && (fds[0].revents & POLLIN)) {
             if (wl_display_read_events(display) < 0)
-                break;
+                failed = "reading its events";
         } else {
             wl_display_cancel_read(display);
-            if (fds[0].revents & (POLLERR | POLLHUP))
-                break;
+            if (ready < 0 && errno != EINTR)
+                failed = "waiting for its events";
+            else if (fds[0].revents & (POLLERR | POLLHUP))
+                failed = "waiting for its events (the connection hung up)";
         }
+        if (failed)
+            break;
         std::lock_guard lock(mutex);
         if (wl_display_dispatch_queue_pending(display, queue) < 0)
-            break;
+            failed = "dispatching its events";
     }
+    if (failed)
+        log::warning(log::Category::Platform,
+                     std::string("the window list stopped: the connection broke while ") + failed
+                         + " (" + std::strerror(errno) + ")");
     std::lock_guard lock(mutex);
     stopping = true;
     synced.notify_all();
 }
 
-void WaylandPlatform::Toplevels::catchUp()
+void ToplevelList::State::catchUp()
 {
     std::unique_lock lock(mutex);
     if (stopping)
@@ -180,37 +205,38 @@ void WaylandPlatform::Toplevels::catchUp()
     synced.wait_for(lock, std::chrono::seconds(2), [&] { return syncsDone >= target || stopping; });
 }
 
-void WaylandPlatform::ToplevelsDeleter::operator()(Toplevels* toplevels) const
+std::unique_ptr<ToplevelList> ToplevelList::start(WaylandConnection& connection)
 {
-    delete toplevels;
-}
-
-void WaylandPlatform::startToplevels()
-{
-    std::unique_ptr<Toplevels, ToplevelsDeleter> t(new Toplevels);
-    t->display = m_display;
-    t->queue = wl_display_create_queue(m_display);
+    const WaylandConnection::Global global =
+        connection.global(zwlr_foreign_toplevel_manager_v1_interface.name);
+    if (!global.name)
+        return nullptr;
+    auto t = std::make_unique<State>();
+    t->display = connection.display();
+    t->seat = connection.seat();
     if (pipe2(t->wake, O_CLOEXEC) != 0) {
-        wl_event_queue_destroy(t->queue);
-        return;
+        log::warning(log::Category::Platform,
+                     std::string("no window list: pipe2 failed: ") + std::strerror(errno));
+        return nullptr;
     }
-    auto* registry = static_cast<wl_registry*>(wl_proxy_create_wrapper(m_registry));
+    t->queue = wl_display_create_queue(t->display);
+    auto* registry = static_cast<wl_registry*>(wl_proxy_create_wrapper(connection.registry()));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry), t->queue);
-    t->manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(wl_registry_bind(
-        registry, m_toplevelManagerName, &zwlr_foreign_toplevel_manager_v1_interface,
-        std::min<uint32_t>(m_toplevelManagerVersion, 3)));
+    t->manager = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+        wl_registry_bind(registry, global.name, &zwlr_foreign_toplevel_manager_v1_interface,
+                         std::min<uint32_t>(global.version, 3)));
     wl_proxy_wrapper_destroy(registry);
     zwlr_foreign_toplevel_manager_v1_add_listener(t->manager, &kManagerListener, t.get());
-    Toplevels* raw = t.get();
+    State* raw = t.get();
     t->reader = std::thread([raw] { raw->read(); });
-    m_toplevels = std::move(t);
+    return std::unique_ptr<ToplevelList>(new ToplevelList(std::move(t)));
 }
 
-void WaylandPlatform::stopToplevels()
+ToplevelList::ToplevelList(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+ToplevelList::~ToplevelList()
 {
-    if (!m_toplevels)
-        return;
-    Toplevels& t = *m_toplevels;
+    State& t = *m_state;
     t.stopping = true;
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(t.wake[1], &byte, 1);
@@ -222,69 +248,60 @@ void WaylandPlatform::stopToplevels()
     wl_event_queue_destroy(t.queue);
     ::close(t.wake[0]);
     ::close(t.wake[1]);
-    m_toplevels.reset();
 }
 
-std::vector<WindowId> WaylandPlatform::EnumWindows()
+std::vector<WindowId> ToplevelList::EnumWindows()
 {
-    if (!m_toplevels)
-        return {};
-    m_toplevels->catchUp();
-    std::lock_guard lock(m_toplevels->mutex);
+    m_state->catchUp();
+    std::lock_guard lock(m_state->mutex);
     std::vector<WindowId> out;
-    for (const auto& [id, w] : m_toplevels->windows)
+    for (const auto& [id, w] : m_state->windows)
         if (w.listed)
             out.push_back(id);
     return out;
 }
 
-WindowId WaylandPlatform::FindWindow(const std::string& title)
+WindowId ToplevelList::FindWindow(const std::string& title)
 {
-    if (!m_toplevels)
-        return 0;
-    m_toplevels->catchUp();
-    std::lock_guard lock(m_toplevels->mutex);
-    for (const auto& [id, w] : m_toplevels->windows)
+    m_state->catchUp();
+    std::lock_guard lock(m_state->mutex);
+    for (const auto& [id, w] : m_state->windows)
         if (w.listed && w.title == title)
             return id;
     return 0;
 }
 
-std::string WaylandPlatform::GetWindowText(WindowId window, int maxChars)
+std::string ToplevelList::GetWindowText(WindowId window, int maxChars)
 {
-    if (!m_toplevels || window == 0 || maxChars <= 0)
+    if (window == 0 || maxChars <= 0)
         return {};
-    std::lock_guard lock(m_toplevels->mutex);
-    const auto it = m_toplevels->windows.find(window);
-    if (it == m_toplevels->windows.end())
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->windows.find(window);
+    if (it == m_state->windows.end())
         return {};
     return std::string(utf8::firstChars(it->second.title, maxChars));
 }
 
-void WaylandPlatform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t)
+bool ToplevelList::command(WindowId window, uintptr_t command)
 {
-    if (!m_toplevels || window == 0 || msg != WM_SYSCOMMAND)
-        return;
-    {
-        std::lock_guard lock(m_toplevels->mutex);
-        const auto it = m_toplevels->windows.find(window);
-        if (it == m_toplevels->windows.end())
-            return;
-        zwlr_foreign_toplevel_handle_v1* handle = it->second.handle;
-        if (wParam == SC_HOTKEY) {
-            zwlr_foreign_toplevel_handle_v1_activate(handle, m_seat);
-        } else if (wParam == SC_RESTORE) {
-            if (it->second.minimized) {
-                zwlr_foreign_toplevel_handle_v1_unset_minimized(handle);
-                zwlr_foreign_toplevel_handle_v1_activate(handle, m_seat);
-            } else {
-                zwlr_foreign_toplevel_handle_v1_unset_maximized(handle);
-            }
+    std::lock_guard lock(m_state->mutex);
+    const auto it = m_state->windows.find(window);
+    if (it == m_state->windows.end())
+        return false;
+    zwlr_foreign_toplevel_handle_v1* handle = it->second.handle;
+    if (command == SC_HOTKEY) {
+        zwlr_foreign_toplevel_handle_v1_activate(handle, m_state->seat);
+    } else if (command == SC_RESTORE) {
+        if (it->second.minimized) {
+            zwlr_foreign_toplevel_handle_v1_unset_minimized(handle);
+            zwlr_foreign_toplevel_handle_v1_activate(handle, m_state->seat);
         } else {
-            return;
+            zwlr_foreign_toplevel_handle_v1_unset_maximized(handle);
         }
+    } else {
+        return false;
     }
-    sync();
+    return true;
 }
 
 }  // namespace dwell

@@ -10,17 +10,14 @@
 // holds on a real keyboard is left alone. Once connected to its display, the watcher says so with
 // one byte back on the socket: a watcher that ends before that could not have released anything.
 
+#include "base/Log.h"
 #include "platform/linux/HeldInputGuard.h"
 #include "platform/wayland/WaylandGuard.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "platform/x11/X11Guard.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <poll.h>
 #include <set>
@@ -54,43 +51,25 @@ struct Held {
     }
 };
 
-// What the program left held and the server still has down comes up.
-void release(Display* d, const Held& held)
+// Keeps track of the program's records until its socket closes, reading what arrives on the
+// display's connection meanwhile. False when the display went away first.
+bool watch(dwell::HeldInputReleaser& releaser, Held& held)
 {
-    char keys[32] = {};
-    XQueryKeymap(d, keys);
-    for (unsigned keycode : held.keys)
-        if (keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))))
-            XTestFakeKeyEvent(d, keycode, False, CurrentTime);
-
-    Window root, child;
-    int rx, ry, wx, wy;
-    unsigned mask = 0;
-    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
-    for (unsigned button : held.buttons)
-        if (button >= 1 && button <= 5 && (mask & (Button1Mask << (button - 1))))
-            XTestFakeButtonEvent(d, button, False, CurrentTime);
-    XSync(d, False);
-}
-
-// Keeps track of the program's records until its socket closes. What arrives on the display's
-// connection meanwhile goes to onDisplay, which says false once the display is gone.
-Held watch(int displayFd, const std::function<bool()>& onDisplay, bool& displayGone)
-{
-    Held held;
     unsigned char buffer[3 * 256];
     size_t kept = 0;  // bytes of an unfinished record at the start of buffer
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {displayFd, POLLIN, 0}};
-    displayGone = false;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {releaser.fd(), POLLIN, 0}};
     for (;;) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            break;
+            dwell::log::warning(dwell::log::Category::Platform,
+                                std::string("poll failed: ") + std::strerror(errno));
+            return true;
         }
-        if (fds[1].revents && !onDisplay()) {
-            displayGone = true;
-            break;
+        if (fds[1].revents && !releaser.dispatch()) {
+            dwell::log::warning(dwell::log::Category::Platform,
+                                "the display went away: nothing is left to release");
+            return false;
         }
         if (!fds[0].revents)
             continue;
@@ -98,7 +77,7 @@ Held watch(int displayFd, const std::function<bool()>& onDisplay, bool& displayG
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return true;
         const size_t have = kept + static_cast<size_t>(n);
         size_t at = 0;
         for (; at + 3 <= have; at += 3)
@@ -107,25 +86,6 @@ Held watch(int displayFd, const std::function<bool()>& onDisplay, bool& displayG
         for (size_t i = 0; i < kept; ++i)
             buffer[i] = buffer[at + i];
     }
-    return held;
-}
-
-int guardWayland(const char* display)
-{
-    std::string error;
-    const std::unique_ptr<dwell::WaylandReleaser> releaser =
-        dwell::WaylandReleaser::connect(display ? display : "", error);
-    if (!releaser) {
-        std::fprintf(stderr, "deckguard: %s\n", error.c_str());
-        return 1;
-    }
-    sayReady();
-    bool gone = false;
-    const Held held = watch(
-        releaser->fd(), [&] { return releaser->dispatch(); }, gone);
-    if (!gone)
-        releaser->release(held.keys, held.buttons);
-    return 0;
 }
 
 }  // namespace
@@ -136,41 +96,27 @@ int main(int argc, char** argv)
     // when the program's socket closes, not before.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         std::signal(sig, SIG_IGN);
+    dwell::log::enableDebugFromEnvironment();
 
-    if (argc > 1 && std::strcmp(argv[1], "--wayland") == 0)
-        return guardWayland(argc > 2 ? argv[2] : nullptr);
-
-    const char* name = argc > 1 && argv[1][0] ? argv[1] : nullptr;
-    Display* d = XOpenDisplay(name);
-    if (!d) {
-        std::fprintf(stderr, "deckguard: cannot open the X display %s\n",
-                     name ? name : "(DISPLAY)");
+    const bool wayland = argc > 1 && std::strcmp(argv[1], "--wayland") == 0;
+    const char* display = wayland ? (argc > 2 ? argv[2] : "") : (argc > 1 ? argv[1] : "");
+    std::string error;
+    const std::unique_ptr<dwell::HeldInputReleaser> releaser =
+        wayland ? dwell::connectFakeInputReleaser(display, error)
+                : dwell::connectX11Releaser(display, error);
+    if (!releaser) {
+        dwell::log::warning(dwell::log::Category::Platform, error);
         return 1;
     }
-    int eventBase, errorBase, major, minor;
-    if (!XTestQueryExtension(d, &eventBase, &errorBase, &major, &minor)) {
-        std::fprintf(stderr, "deckguard: the X server has no XTest extension\n");
-        return 1;
-    }
-    // A release must not wait for another client's server grab to end.
-    XTestGrabControl(d, True);
+    // The releaser holds its connection, with XTest or fake input granted.
     sayReady();
-
-    // Nothing is asked of the server, but it sends what every client gets (a changed
-    // keymap): read it so that it does not pile up. A server that is gone ends the watcher
-    // inside Xlib, and with it there is nothing left to release.
-    bool gone = false;
-    const Held held = watch(
-        ConnectionNumber(d),
-        [&] {
-            while (XPending(d) > 0) {
-                XEvent event;
-                XNextEvent(d, &event);
-            }
-            return true;
-        },
-        gone);
-    release(d, held);
-    XCloseDisplay(d);
+    Held held;
+    if (watch(*releaser, held)) {
+        dwell::log::debugWith(dwell::log::Category::Platform, [&] {
+            return "the program is gone: releasing " + std::to_string(held.keys.size())
+                   + " key(s) and " + std::to_string(held.buttons.size()) + " button(s)";
+        });
+        releaser->release(held.keys, held.buttons);
+    }
     return 0;
 }
