@@ -10,7 +10,6 @@
 // speaks to the display itself.
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -25,21 +24,6 @@ struct HeldInputRecord {
     uint8_t down;  // 1 pressed, 0 released
 };
 static_assert(sizeof(HeldInputRecord) == 3);
-
-// How the watcher releases what a program left held: through a connection of its own to the
-// display server (XTest on X11, KWin's fake input on Wayland).
-class HeldInputReleaser {
-public:
-    virtual ~HeldInputReleaser() = default;
-    // The connection, to wait on beside the program's socket.
-    virtual int fd() const = 0;
-    // Reads what the server sent unasked. False once the connection is gone: nothing can be
-    // released then.
-    virtual bool dispatch() = 0;
-    // Releases those of keys (X keycodes) and buttons (X numbers) that the server still has
-    // down, in the codes of the records.
-    virtual void release(const std::set<unsigned>& keys, const std::set<unsigned>& buttons) = 0;
-};
 
 class HeldInputGuard {
 public:

@@ -34,13 +34,16 @@ protected:
         const char* bin = std::getenv("DWELL_BIN_DIR");
         ASSERT_TRUE(bin) << "DWELL_BIN_DIR is not set";
         client = std::string(bin) + "/wayland-input-client";
-        session = std::make_unique<MutterSession>();
+        session = std::make_unique<MutterSession>(desktopLayouts());
         typed = session->dir() + "/typed.txt";
     }
 
+    // The desktop's keymap, its first layout active; Mutter's default (US English) when empty.
+    virtual std::string desktopLayouts() const { return {}; }
+
     // A maximized terminal that writes what it receives, byte for byte, into typed. It has the
-    // focus once a key typed by the test reaches it: its first byte is taken as that proof and
-    // not written.
+    // focus once a key typed by the test reaches it (a space, which every layout has): its
+    // first byte is taken as that proof and not written.
     void startTerminal(const std::string& before = "")
     {
         const std::string focused = session->dir() + "/terminal-focused";
@@ -48,7 +51,7 @@ protected:
                         "stty -icanon -echo; " + before + "head -c 1 > /dev/null; touch " + focused
                             + "; exec cat > " + typed});
         SwaySession::waitUntil("the terminal to have the focus", [&] {
-            type("x");
+            type(" ");
             return SwaySession::waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
         });
     }
@@ -211,6 +214,20 @@ TEST_F(TapdeckOnMutter, ADragFromAnEmptySpotMovesThePanel)
     // The terminal still has the focus.
     type("f");
     waitForTyped("f");
+}
+
+// Where the desktop types Thai (its current input source), tapdeck's keys type Thai too: they
+// go out as key positions through the desktop's own keymap.
+class TapdeckOnMutterInThai : public TapdeckOnMutter {
+protected:
+    std::string desktopLayouts() const override { return "th,us"; }
+};
+
+TEST_F(TapdeckOnMutterInThai, KeysTypeThaiWhereTheDesktopTypesThai)
+{
+    startWithKeyboard();
+    restToType("Btn25", "\u0e1f");
+    restToType("Btn26", "\u0e1f\u0e2b");
 }
 
 TEST_F(TapdeckOnMutter, AProgramStartedFromTheLauncherGetsTheEnvironmentTapdeckWasStartedWith)

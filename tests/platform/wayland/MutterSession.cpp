@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -64,7 +65,7 @@ std::string MutterSession::missingPackages()
     return missing;
 }
 
-MutterSession::MutterSession()
+MutterSession::MutterSession(const std::string& desktopLayouts)
 {
     m_dropPrivileges = ::geteuid() == 0;
     m_dir = makeSessionFolder("dwell-mutter");
@@ -78,6 +79,8 @@ MutterSession::MutterSession()
                                   {}),
                            {});
         SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        if (!desktopLayouts.empty())
+            startSystemLayouts(desktopLayouts);
         const int logFd =
             ::open((m_dir + "/mutter.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         // Mutter writes its messages on standard error: the log file takes both.
@@ -86,7 +89,7 @@ MutterSession::MutterSession()
                     "--virtual-monitor",
                     std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
                     "--wayland-display", kSocket, "--sm-disable"},
-                   {});
+                   m_systemEnv);
         // The compositor has no displays yet: take them out of its environment.
         std::erase_if(mutter, [](const std::string& a) {
             return a.starts_with("WAYLAND_DISPLAY=") || a.starts_with("DISPLAY=")
@@ -131,9 +134,56 @@ MutterSession::MutterSession()
     } catch (...) {
         stopGroup(m_hand);
         stopGroup(m_mutter);
+        stopGroup(m_locale);
+        stopGroup(m_systemBus);
         stopGroup(m_bus);
         throw;
     }
+}
+
+void MutterSession::startSystemLayouts(const std::string& layouts)
+{
+    // The user's input sources, as GNOME's settings keep them.
+    std::string sources;
+    std::stringstream list(layouts);
+    for (std::string layout; std::getline(list, layout, ',');)
+        sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
+    run({"gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[" + sources + "]"});
+    if (run({"gsettings", "get", "org.gnome.desktop.input-sources", "sources"})
+            .find(layouts.substr(0, layouts.find(',')))
+        == std::string::npos)
+        throw std::runtime_error("cannot set the input sources " + layouts);
+    // Mutter without the shell types with the system layout: a private system bus (never
+    // the machine's own) carries a locale1 that names the same layouts.
+    const std::string systemBus = m_dir + "/system-bus";
+    m_systemBus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                     "--address=unix:path=" + systemBus},
+                                    {}),
+                             {});
+    SwaySession::waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
+    const std::map<std::string, std::string> onIt = {
+        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
+    m_locale = spawnGroup(
+        asUser({"/usr/bin/python3", "-m", "dbusmock", "--system", "org.freedesktop.locale1",
+                "/org/freedesktop/locale1", "org.freedesktop.locale1"},
+               onIt),
+        {});
+    SwaySession::waitUntil("locale1 on the private system bus to name the layouts", [&] {
+        runCapturing(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                             "--object-path", "/org/freedesktop/locale1", "--method",
+                             "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
+                             "X11Layout", "<'" + layouts + "'>"},
+                            onIt));
+        return runCapturing(
+                   asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                           "--object-path", "/org/freedesktop/locale1", "--method",
+                           "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
+                           "X11Layout"},
+                          onIt))
+                   .find(layouts)
+               != std::string::npos;
+    });
+    m_systemEnv = onIt;
 }
 
 MutterSession::~MutterSession()
@@ -144,6 +194,8 @@ MutterSession::~MutterSession()
         ::close(m_handSocket);
     stopGroup(m_hand);
     stopGroup(m_mutter);
+    stopGroup(m_locale);
+    stopGroup(m_systemBus);
     stopGroup(m_bus);
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);

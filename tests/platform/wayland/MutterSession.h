@@ -24,7 +24,10 @@ public:
     static std::string missingPackages();
 
     // Starts the bus, Mutter and the hand; throws std::runtime_error when it cannot.
-    MutterSession();
+    // desktopLayouts ("th,us"), when not empty, is the desktop's keymap, its first layout
+    // active: the user's GNOME input sources, and the system layout (org.freedesktop.locale1,
+    // mocked on a private system bus) that Mutter without the shell types with.
+    explicit MutterSession(const std::string& desktopLayouts = {});
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -69,16 +72,21 @@ private:
     std::vector<std::string> asUser(const std::vector<std::string>& argv,
                                     const std::map<std::string, std::string>& env) const;
     void tellHand(const std::string& command);
+    void startSystemLayouts(const std::string& layouts);
 
     std::string m_dir;
     std::string m_xDisplay;
     std::string m_xAuthority;
     bool m_dropPrivileges = false;
     pid_t m_bus = -1;
+    pid_t m_systemBus = -1;
+    pid_t m_locale = -1;
     pid_t m_mutter = -1;
     pid_t m_hand = -1;
     int m_handSocket = -1;
     std::vector<pid_t> m_children;
+    // Mutter's own environment beyond the session's: the private system bus, when there is one.
+    std::map<std::string, std::string> m_systemEnv;
 };
 
 }  // namespace dwell::test
