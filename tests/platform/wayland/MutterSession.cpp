@@ -62,6 +62,9 @@ std::string MutterSession::missingPackages()
                                                           {"setpriv", "util-linux"}})
         if (!onPath(program) && missing.find(package) == std::string::npos)
             missing += (missing.empty() ? "" : ", ") + package;
+    // The system layout of a desktop that types Thai comes from a locale1 mock.
+    if (!fs::exists("/usr/lib/python3/dist-packages/dbusmock"))
+        missing += (missing.empty() ? "" : ", ") + std::string("python3-dbusmock");
     return missing;
 }
 
