@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "platform/linux/HeldInputGuard.h"
+#include "platform/linux/HeldInputReleaser.h"
 #include "platform/wayland/WaylandGuard.h"
 #include "platform/x11/X11Guard.h"
 

@@ -31,9 +31,17 @@ std::vector<std::string> xkbIds(GSettings* settings, const char* key)
 
 }  // namespace
 
-DesktopLayouts readGnomeLayouts()
+struct GnomeLayouts::Settings {
+    GSettings* settings = nullptr;
+    ~Settings()
+    {
+        if (settings)
+            g_object_unref(settings);
+    }
+};
+
+GnomeLayouts::GnomeLayouts() : m_settings(std::make_unique<Settings>())
 {
-    DesktopLayouts out;
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema =
         source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;
@@ -41,9 +49,20 @@ DesktopLayouts readGnomeLayouts()
         log::warning(log::Category::Platform,
                      std::string("GNOME's settings schema ") + kSchema
                          + " is not installed: the desktop's layouts are not known");
-        return out;
+        return;
     }
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    m_settings->settings = g_settings_new_full(schema, nullptr, nullptr);
+    g_settings_schema_unref(schema);
+}
+
+GnomeLayouts::~GnomeLayouts() = default;
+
+DesktopLayouts GnomeLayouts::read() const
+{
+    DesktopLayouts out;
+    GSettings* settings = m_settings->settings;
+    if (!settings)
+        return out;
     out.layouts = xkbIds(settings, "sources");
     if (out.layouts.size() > kMaxGroups)
         out.layouts.resize(kMaxGroups);
@@ -54,15 +73,6 @@ DesktopLayouts readGnomeLayouts()
             break;
         }
     }
-    g_object_unref(settings);
-    g_settings_schema_unref(schema);
-    log::debugWith(log::Category::Platform, [&] {
-        std::string list;
-        for (const std::string& l : out.layouts)
-            list += (list.empty() ? "" : ",") + l;
-        return "GNOME's input sources: " + (list.empty() ? std::string("none") : list)
-               + ", current " + std::to_string(out.current);
-    });
     return out;
 }
 

@@ -22,6 +22,9 @@ unsigned evdevFor(uint8_t vkCode, uint8_t scan, uint32_t flags)
 
 void WaylandPlatform::sendKey(unsigned evdev, bool down)
 {
+    log::debugWith(log::Category::Keys, [&] {
+        return "key " + std::to_string(evdev) + (down ? " down" : " up");
+    });
     if (m_keyboard->press(evdev, down))
         m_injector->stateChanged(*m_keyboard);
     m_injector->key(evdev, down);

@@ -110,12 +110,23 @@ public:
 
     void refreshLayouts(KeymapModel& model) override
     {
-        const DesktopLayouts desktop = readGnomeLayouts();
-        if (desktop.layouts.empty())
+        const DesktopLayouts desktop = m_layouts.read();
+        if (desktop == m_seen)
             return;
-        if (desktop.layouts != model.layouts()) {
+        m_seen = desktop;
+        log::debugWith(log::Category::Platform, [&] {
+            std::string list;
+            for (const std::string& l : desktop.layouts)
+                list += (list.empty() ? "" : ",") + l;
+            return "GNOME's input sources: " + (list.empty() ? std::string("none") : list)
+                   + ", current " + std::to_string(desktop.current);
+        });
+        // A user without XKB sources types the desktop's default, US English here.
+        const std::vector<std::string> layouts =
+            desktop.layouts.empty() ? std::vector<std::string>{"us"} : desktop.layouts;
+        if (layouts != model.layouts()) {
             std::string error;
-            if (!model.setLayouts(desktop.layouts, error)) {
+            if (!model.setLayouts(layouts, error)) {
                 log::warning(log::Category::Platform, "the desktop's layouts: " + error);
                 return;
             }
@@ -215,6 +226,8 @@ private:
     std::unique_ptr<Bus> m_bus;
     std::string m_session;
     bool m_broken = false;
+    GnomeLayouts m_layouts;
+    DesktopLayouts m_seen{{"-"}, 0};  // what the model was last brought up to date with
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "WaylandPlatformImpl.h"
 
+#include "base/Log.h"
 #include "platform/MouseButtons.h"
 
 namespace dwell {
@@ -10,6 +11,9 @@ namespace dwell {
 void WaylandPlatform::mouse_event(uint32_t flags)
 {
     const bool any = forEachButtonEvent(flags, [&](const ButtonEvent& b) {
+        log::debugWith(log::Category::Keys, [&] {
+            return "button " + std::to_string(b.evdev) + (b.down ? " down" : " up");
+        });
         m_injector->button(b.evdev, b.down);
         if (b.down)
             m_buttonsHeld.insert(b.evdev);

@@ -9,7 +9,7 @@
 // closed remote-desktop session's.)
 // No Wayland header may be included here.
 
-#include "platform/linux/HeldInputGuard.h"
+#include "platform/linux/HeldInputReleaser.h"
 
 #include <memory>
 #include <string>

@@ -106,8 +106,13 @@ WaylandPlatform::~WaylandPlatform()
 
 void WaylandPlatform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t)
 {
-    if (m_windows && window != 0 && msg == WM_SYSCOMMAND && m_windows->command(window, wParam))
+    if (!m_windows || window == 0 || msg != WM_SYSCOMMAND)
+        return;
+    if (m_windows->command(window, wParam))
         m_connection->sync();
+    else
+        log::debug(log::Category::Platform,
+                   "SendMessage: window " + std::to_string(window) + " is not listed");
 }
 
 }  // namespace dwell

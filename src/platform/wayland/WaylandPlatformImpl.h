@@ -27,7 +27,12 @@ public:
 
     // Keyboard.cpp
     void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override;
-    uint16_t VkKeyScan(char32_t ch) override { return m_keyboard->VkKeyScan(ch); }
+    // The desktop's layouts may have changed since (GNOME's are switched by the user).
+    uint16_t VkKeyScan(char32_t ch) override
+    {
+        m_injector->refreshLayouts(*m_keyboard);
+        return m_keyboard->VkKeyScan(ch);
+    }
     uint16_t GetKeyState(uint8_t vk) override { return m_keyboard->GetKeyState(vk); }
     void SetKeyToggled(uint8_t vk, bool on) override;
     void ReleaseAllHeld() override;

@@ -56,8 +56,10 @@ void X11Platform::fakeKey(unsigned keycode, bool down)
 bool X11Platform::numLockOn()
 {
     XkbStateRec state;
-    if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success)
+    if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success) {
+        log::warning(log::Category::Platform, "XkbGetState failed: Num Lock taken to be off");
         return false;
+    }
     return (state.locked_mods & numLockMask(m_display)) != 0;
 }
 
@@ -70,8 +72,16 @@ void X11Platform::lockNumLock(bool on)
 void X11Platform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
 {
     const unsigned keycode = keycodeFor(vkCode, scan, flags);
-    if (keycode == 0)
+    if (keycode == 0) {
+        log::debugWith(log::Category::Keys, [&] {
+            return "keybd_event: no key for vk " + std::to_string(vkCode) + ", scan "
+                   + std::to_string(scan);
+        });
         return;
+    }
+    log::debugWith(log::Category::Keys, [&] {
+        return "key " + std::to_string(keycode) + ((flags & KEYEVENTF_KEYUP) ? " up" : " down");
+    });
     const bool down = !(flags & KEYEVENTF_KEYUP);
     // A keypad digit names the digit; with Num Lock off the same key would be Insert, End,
     // ... So Num Lock is on for the event and goes back to what it was right after.

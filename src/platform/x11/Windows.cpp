@@ -3,6 +3,8 @@
 #include "X11PlatformImpl.h"
 #include "XProperties.h"
 
+#include "base/Log.h"
+
 #include "base/Utf8.h"
 
 #include <X11/Xatom.h>
@@ -61,6 +63,12 @@ std::vector<WindowId> X11Platform::EnumWindows()
     XErrorTrap trap(d);
     const std::vector<unsigned long> clients =
         readLongs(d, DefaultRootWindow(d), atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
+    if (trap.failed())
+        log::warning(log::Category::Platform, "reading the window manager's _NET_CLIENT_LIST "
+                                              "failed: no window is found");
+    else if (clients.empty())
+        log::debug(log::Category::Platform,
+                   "the window manager lists no windows (_NET_CLIENT_LIST is empty or missing)");
     return {clients.begin(), clients.end()};
 }
 
@@ -118,6 +126,9 @@ void X11Platform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, i
     } else {
         return;
     }
+    if (trap.failed())
+        log::warning(log::Category::Platform,
+                     "SendMessage: window " + std::to_string(window) + " is gone");
     sync();
 }
 

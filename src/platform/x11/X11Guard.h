@@ -2,7 +2,7 @@
 // The X11 side of deckguard, the watcher that releases what a program left held when it ended
 // without doing so itself: XTest on a connection of its own. No X11 header here.
 
-#include "platform/linux/HeldInputGuard.h"
+#include "platform/linux/HeldInputReleaser.h"
 
 #include <memory>
 #include <string>

@@ -138,44 +138,16 @@ void SwaySession::kill(pid_t pid)
     std::erase(m_children, pid);
 }
 
-std::string SwaySession::runCommand(const std::vector<std::string>& argv)
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, {}, fds[1]);
-    } catch (...) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw;
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return out;
-}
-
 std::string SwaySession::run(const std::vector<std::string>& argv)
 {
-    return runCommand(asUser(argv, {}));
+    return runCapturing(asUser(argv, {}));
 }
 
 std::string SwaySession::swaymsg(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {"swaymsg", "-s", m_ipcSocket};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runCommand(argv);
+    return runCapturing(argv);
 }
 
 std::string SwaySession::focusedAppId()
@@ -226,13 +198,11 @@ void SwaySession::movePointer(int x, int y)
 
 void SwaySession::pointAtXWindow(int x, int y)
 {
-    const std::string here = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
     waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
         movePointer(x, y);
         return waitFor(
             [&] {
-                const std::string at = run({"xdotool", "getmouselocation", "--shell"});
-                return at.starts_with(here) && at.find("\nWINDOW=") != std::string::npos;
+                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
             },
             std::chrono::milliseconds(100));
     });
@@ -251,16 +221,10 @@ ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::mil
     waitUntil(
         "the X window \"" + name + "\" on screen",
         [&] {
-            const std::string info = run({"xwininfo", "-name", name});
-            if (info.find("Map State: IsViewable") == std::string::npos)
-                return false;
-            auto field = [&](const std::string& label) {
-                const size_t at = info.find(label);
-                return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
-            };
-            rect = {field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
-                    field("Width:"), field("Height:")};
-            return rect.width > 1;
+            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
+            if (at)
+                rect = *at;
+            return at.has_value();
         },
         timeout);
     return rect;

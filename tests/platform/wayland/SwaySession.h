@@ -5,6 +5,8 @@
 // panels. Everything started is stopped again, group by group, when the session ends. Every
 // wait waits for a condition and throws naming it when it runs out.
 
+#include "SessionUser.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -16,10 +18,6 @@
 namespace dwell::test {
 
 inline constexpr std::chrono::milliseconds kWaitLimit{15000};
-
-struct ScreenRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 class SwaySession {
 public:
@@ -88,7 +86,6 @@ public:
 private:
     std::vector<std::string> asUser(std::vector<std::string> argv,
                                     const std::map<std::string, std::string>& env) const;
-    std::string runCommand(const std::vector<std::string>& argv);
 
     std::string m_dir;
     std::string m_runtimeDir;

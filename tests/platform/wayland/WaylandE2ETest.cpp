@@ -75,23 +75,9 @@ protected:
         EXPECT_EQ(SwaySession::readFile(typed), expected);
     }
 
-    // A copy of a built program in the session's folder, with a setting.ini of its own,
-    // both the session user's.
     std::string installProgram(const std::string& name, const std::string& settings)
     {
-        const char* bin = std::getenv("DWELL_BIN_DIR");
-        if (!bin)
-            throw std::runtime_error("DWELL_BIN_DIR is not set");
-        const std::string folder = session->dir() + "/" + name;
-        fs::create_directories(folder);
-        fs::copy_file(fs::path(bin) / name, folder + "/" + name);
-        std::ofstream(folder + "/setting.ini") << settings;
-        struct stat owner {};
-        ::stat(session->dir().c_str(), &owner);
-        for (const std::string& p : {folder, folder + "/" + name, folder + "/setting.ini"})
-            if (::chown(p.c_str(), owner.st_uid, owner.st_gid) != 0)
-                throw std::runtime_error("cannot give " + p + " to the session's user");
-        return folder + "/" + name;
+        return installForSession(session->dir(), name, settings);
     }
 
     std::unique_ptr<SwaySession> session;

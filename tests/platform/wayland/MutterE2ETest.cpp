@@ -1,0 +1,286 @@
+// tapdeck and clickdeck on a private headless GNOME compositor (Mutter), whose remote desktop
+// takes their keys and clicks: a maximized foot terminal running `cat` into a file (what
+// arrives lands in the file), the panels on Mutter's XWayland above it, and the pointer moved
+// and clicked by the test's own remote-desktop session, as a hand would. Keys the test types
+// itself go through the Wayland platform too (wayland-input-client), in sessions of their own.
+
+#include "MutterSession.h"
+#include "SwaySession.h"
+
+#include "clickdeck/KmouseLayout.h"
+#include "launchers/OpenAppButtons.h"
+#include "support/PanelGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace dwell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TapdeckOnMutter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = MutterSession::missingPackages();
+        if (!missing.empty())
+            GTEST_SKIP() << "no headless GNOME compositor to test on: install " << missing
+                         << " (scripts/setup.sh does)";
+        const char* bin = std::getenv("DWELL_BIN_DIR");
+        ASSERT_TRUE(bin) << "DWELL_BIN_DIR is not set";
+        client = std::string(bin) + "/wayland-input-client";
+        session = std::make_unique<MutterSession>(desktopLayouts());
+        typed = session->dir() + "/typed.txt";
+    }
+
+    // The desktop's keymap, its first layout active; Mutter's default (US English) when empty.
+    virtual std::string desktopLayouts() const { return {}; }
+
+    // A maximized terminal that writes what it receives, byte for byte, into typed. It has the
+    // focus once a key typed by the test reaches it (a space, which every layout has): its
+    // first byte is taken as that proof and not written.
+    void startTerminal(const std::string& before = "")
+    {
+        const std::string focused = session->dir() + "/terminal-focused";
+        session->spawn({"foot", "--maximized", "sh", "-c",
+                        "stty -icanon -echo; " + before + "head -c 1 > /dev/null; touch " + focused
+                            + "; exec cat > " + typed});
+        SwaySession::waitUntil("the terminal to have the focus", [&] {
+            type(" ");
+            return SwaySession::waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
+        });
+    }
+
+    // Types text through the Wayland platform in a session of its own.
+    void type(const std::string& text)
+    {
+        const std::string out = session->run({client, "type", text});
+        (void)out;
+    }
+
+    void waitForTyped(const std::string& expected)
+    {
+        SwaySession::waitUntil("\"" + expected + "\" in the terminal's file", [&] {
+            return SwaySession::readFile(typed).size() >= expected.size();
+        });
+        EXPECT_EQ(SwaySession::readFile(typed), expected);
+    }
+
+    // tapdeck resting-clicks after one second; the full keyboard opened by a click on the
+    // launcher's "Normal" button.
+    void startWithKeyboard()
+    {
+        startTerminal();
+        tapdeck = session->spawn(
+            {installForSession(session->dir(), "tapdeck", "[Keyboard]\nDelay Click=1\n")});
+        const ScreenRect main = session->waitForXWindow("Main");
+        const Rect normal = controlRect("Main", "BtnKFull");
+        // tapdeck makes the keyboard only after the launcher's first paint, which nothing
+        // outside its window shows here: a click before then opens nothing, so it is clicked
+        // again until the keyboard is there.
+        SwaySession::waitUntil("the full keyboard opened by the launcher", [&] {
+            session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
+            pointAway();
+            try {
+                keyboard = session->waitForXWindow("FormKeyFull", 2s);
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        });
+    }
+    // Onto the terminal, away from every panel.
+    void pointAway() { session->movePointer(1250, 20); }
+    std::pair<int, int> keyCentre(const std::string& name)
+    {
+        const Rect key = controlRect("FormKeyFull", name);
+        return {keyboard.x + key.centreX(), keyboard.y + key.centreY()};
+    }
+    // Rests the pointer on a key until what it does has happened, then leaves it.
+    void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
+    {
+        const auto [x, y] = keyCentre(name);
+        session->pointAtXWindow(x, y);
+        SwaySession::waitUntil(what, done);
+        pointAway();
+    }
+    void restToType(const std::string& name, const std::string& soFar)
+    {
+        restOn(name, "\"" + soFar + "\" typed by resting on " + name,
+               [&] { return SwaySession::readFile(typed).size() >= soFar.size(); });
+        EXPECT_EQ(SwaySession::readFile(typed), soFar);
+    }
+    // Rests on a key that types nothing by itself (a latch) until the desktop has seen its
+    // press or release: its idle time starts again once the key arrives.
+    void restOnAModifier(const std::string& name)
+    {
+        const auto [x, y] = keyCentre(name);
+        session->pointAtXWindow(x, y);
+        // From here on the only input is what tapdeck sends.
+        const auto rested = std::chrono::steady_clock::now();
+        SwaySession::waitUntil(name + " sent by resting on it", [&] {
+            const auto since = std::chrono::steady_clock::now() - rested;
+            return session->idleMs()
+                   < std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+        });
+        pointAway();
+    }
+    int sessionsClosed()
+    {
+        int count = 0;
+        const std::string log = session->log();
+        for (size_t at = 0;
+             (at = log.find("D-Bus client with active sessions vanished", at)) != std::string::npos;
+             ++at)
+            ++count;
+        return count;
+    }
+
+    std::unique_ptr<MutterSession> session;
+    std::string client;
+    std::string typed;
+    pid_t tapdeck = 0;
+    ScreenRect keyboard;
+};
+
+TEST_F(TapdeckOnMutter, RestingOnKeysTypesUsTextWithShift)
+{
+    startWithKeyboard();
+    restToType("Btn25", "a");
+    // Shift latches, shifts what is typed while it is down, and a second rest lets it go.
+    restOnAModifier("BtnSHift");
+    restToType("Btn26", "aS");
+    restOnAModifier("BtnSHift");
+    restToType("Btn27", "aSd");
+}
+
+TEST_F(TapdeckOnMutter, AClickOnAPanelLeavesTheTerminalFocused)
+{
+    startWithKeyboard();
+    const auto [x, y] = keyCentre("Btn27");
+    session->clickXWindow(x, y);
+    pointAway();
+    waitForTyped("d");
+    // The keys typed elsewhere go on arriving where they went: the terminal kept the focus.
+    type("e");
+    waitForTyped("de");
+}
+
+TEST_F(TapdeckOnMutter, AfterSigkillWithShiftLatchedTheNextKeyArrivesUnshifted)
+{
+    startWithKeyboard();
+    const auto [x, y] = keyCentre("BtnSHift");
+    const auto clicked = std::chrono::steady_clock::now();
+    session->clickXWindow(x, y);
+    pointAway();
+    SwaySession::waitUntil("the latched Shift to reach the desktop", [&] {
+        const auto since = std::chrono::steady_clock::now() - clicked;
+        return session->idleMs()
+               < std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    });
+    const int closedBefore = sessionsClosed();
+    session->kill(tapdeck);
+    // Mutter ends a session whose bus connection is gone, and lets go of what it held.
+    SwaySession::waitUntil("Mutter to end the killed program's session",
+                           [&] { return sessionsClosed() > closedBefore; });
+    type("b");
+    waitForTyped("b");
+}
+
+TEST_F(TapdeckOnMutter, ADragFromAnEmptySpotMovesThePanel)
+{
+    // Mutter manages the panels: a press on an empty spot hands the move to it.
+    startWithKeyboard();
+    const ScreenRect main = session->waitForXWindow("Main");
+    const int x = main.x + 6, y = main.y + 100;  // left of every button
+    session->pointAtXWindow(x, y);
+    session->press();
+    for (int step = 1; step <= 10; ++step)
+        session->movePointer(x + 10 * step, y + 5 * step);
+    session->release();
+    pointAway();
+    ScreenRect now;
+    const bool moved = SwaySession::waitFor([&] {
+        now = session->waitForXWindow("Main");
+        return now.x >= main.x + 80 && now.y >= main.y + 40;
+    });
+    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y << ", not near "
+                       << main.x + 100 << "," << main.y + 50;
+    // The terminal still has the focus.
+    type("f");
+    waitForTyped("f");
+}
+
+// Where the desktop types Thai (its current input source), tapdeck's keys type Thai too: they
+// go out as key positions through the desktop's own keymap.
+class TapdeckOnMutterInThai : public TapdeckOnMutter {
+protected:
+    std::string desktopLayouts() const override { return "th,us"; }
+};
+
+TEST_F(TapdeckOnMutterInThai, KeysTypeThaiWhereTheDesktopTypesThai)
+{
+    startWithKeyboard();
+    restToType("Btn25", "\u0e1f");
+    restToType("Btn26", "\u0e1f\u0e2b");
+}
+
+TEST_F(TapdeckOnMutter, AProgramStartedFromTheLauncherGetsTheEnvironmentTapdeckWasStartedWith)
+{
+    // The Qt platform of the panels goes to Qt as an argument: nothing of it reaches the
+    // environment of the programs that the launcher starts (a QT_QPA_PLATFORM=xcb there made
+    // every Qt program of a Wayland desktop an X11 one).
+    startTerminal();
+    const std::string env = session->dir() + "/env.txt";
+    tapdeck = session->spawn(
+        {installForSession(session->dir(), "tapdeck",
+                           "[Keyboard]\nDelay Click=1\n[openprogram]\ncalculator=sh -c \"env > "
+                               + env + "\"\n")},
+        {{"DWELLPAD_TEST_MARK", "the user's"}});
+    const ScreenRect main = session->waitForXWindow("Main");
+    const Rect open = controlRect("Main", "BtnKOpenApp");
+    ScreenRect launcher;
+    SwaySession::waitUntil("the application launcher opened by the launcher", [&] {
+        session->clickXWindow(main.x + open.centreX(), main.y + open.centreY());
+        pointAway();
+        try {
+            launcher = session->waitForXWindow(openapp::kTitle, 2s);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    });
+    const openapp::Place& calculator = openapp::kProgramButtons[0].place;
+    session->clickXWindow(launcher.x + calculator.centreX(), launcher.y + calculator.centreY());
+    pointAway();
+    SwaySession::waitUntil("the started program's environment in " + env, [&] {
+        return SwaySession::readFile(env).find('\n') != std::string::npos;
+    });
+    const std::string written = SwaySession::readFile(env);
+    EXPECT_NE(written.find("\nDWELLPAD_TEST_MARK=the user's\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("QT_QPA_PLATFORM="), std::string::npos) << written;
+}
+
+TEST_F(TapdeckOnMutter, ClickdecksLeftClickReachesTheTerminal)
+{
+    // The terminal reports mouse buttons (X10 mode): a press arrives as ESC [ M and the
+    // button's byte, which cat writes into the file.
+    startTerminal("printf '\\033[?1000h'; ");
+    session->spawn({installForSession(session->dir(), "clickdeck", "[MouseSetting]\nDelay=1\n")});
+    const ScreenRect panel = session->waitForXWindow("Mouse");
+    const kmouse::Place& click = kmouse::button(PanelButton::MouseLbtnClick).place;
+    session->clickXWindow(panel.x + click.centreX(), panel.y + click.centreY());
+    // Onto the terminal, away from the panel, before clickdeck clicks a second later.
+    session->movePointer(panel.x > 640 ? 100 : 1200, 700);
+    SwaySession::waitUntil("the click reported by the terminal", [&] {
+        return SwaySession::readFile(typed).find("\x1b[M ") != std::string::npos;
+    });
+}
+
+}  // namespace
+}  // namespace dwell::test

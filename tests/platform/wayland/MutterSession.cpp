@@ -1,0 +1,330 @@
+#include "MutterSession.h"
+
+#include "SwaySession.h"
+
+#include "support/Spawn.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSocket = "wayland-mutter";
+constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+constexpr int kLeftButton = 272;
+// A hand holds a button down for a moment. Measured on Mutter 43.8 headless: a press and a
+// release sent together onto an X11 panel that Mutter then offers the focus (WM_TAKE_FOCUS)
+// reached the panel as nothing at all, about once in 30 clicks; held this long, 0 in 80.
+constexpr std::chrono::milliseconds kClickHold{100};
+// The hand answers each command as soon as Mutter has taken it.
+constexpr int kHandAnswerMs = 5000;
+
+// One line from the hand; empty when it said nothing in time or is gone.
+std::string readLine(int fd)
+{
+    std::string line;
+    for (char c;;) {
+        pollfd in{fd, POLLIN, 0};
+        if (::poll(&in, 1, kHandAnswerMs) <= 0 || ::read(fd, &c, 1) != 1 || c == '\n')
+            return line;
+        line += c;
+    }
+}
+
+}  // namespace
+
+std::string MutterSession::missingPackages()
+{
+    std::string missing;
+    for (const auto& [program, package] :
+         std::vector<std::pair<std::string, std::string>>{{"mutter", "mutter"},
+                                                          {"dbus-daemon", "dbus"},
+                                                          {"gdbus", "libglib2.0-bin"},
+                                                          {"Xwayland", "xwayland"},
+                                                          {"foot", "foot"},
+                                                          {"xwininfo", "x11-utils"},
+                                                          {"xdotool", "xdotool"},
+                                                          {"setpriv", "util-linux"}})
+        if (!onPath(program) && missing.find(package) == std::string::npos)
+            missing += (missing.empty() ? "" : ", ") + package;
+    // The system layout of a desktop that types Thai comes from a locale1 mock.
+    if (!fs::exists("/usr/lib/python3/dist-packages/dbusmock"))
+        missing += (missing.empty() ? "" : ", ") + std::string("python3-dbusmock");
+    return missing;
+}
+
+MutterSession::MutterSession(const std::string& desktopLayouts)
+{
+    m_dropPrivileges = ::geteuid() == 0;
+    m_dir = makeSessionFolder("dwell-mutter");
+    ::mkdir((m_dir + "/run").c_str(), 0700);
+    if (m_dropPrivileges)
+        giveToSessionUser(m_dir);
+    const std::string bus = m_dir + "/bus";
+    try {
+        m_bus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   "--address=unix:path=" + bus},
+                                  {}),
+                           {});
+        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        if (!desktopLayouts.empty())
+            startSystemLayouts(desktopLayouts);
+        const int logFd =
+            ::open((m_dir + "/mutter.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        // Mutter writes its messages on standard error: the log file takes both.
+        std::vector<std::string> mutter =
+            asUser({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", "mutter", "--headless", "--wayland",
+                    "--virtual-monitor",
+                    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
+                    "--wayland-display", kSocket, "--sm-disable"},
+                   m_systemEnv);
+        // The compositor has no displays yet: take them out of its environment.
+        std::erase_if(mutter, [](const std::string& a) {
+            return a.starts_with("WAYLAND_DISPLAY=") || a.starts_with("DISPLAY=")
+                   || a.starts_with("XAUTHORITY=");
+        });
+        m_mutter = spawnGroup(mutter, {}, logFd);
+        ::close(logFd);
+        // Mutter names the display of its XWayland in its log and writes its cookie into
+        // the runtime folder; X clients need both.
+        static const std::regex display(R"(Using public X11 display (:[0-9]+))");
+        SwaySession::waitUntil("Mutter's socket, XWayland's display and its cookie", [&] {
+            std::smatch m;
+            const std::string text = log();
+            if (std::regex_search(text, m, display))
+                m_xDisplay = m[1];
+            for (const auto& entry : fs::directory_iterator(m_dir + "/run"))
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth."))
+                    m_xAuthority = entry.path();
+            return fs::exists(m_dir + "/run/" + kSocket) && !m_xDisplay.empty()
+                   && !m_xAuthority.empty();
+        });
+        // The hand answers "ready" once its remote-desktop session has started, which also
+        // says that Mutter's remote desktop is on the bus.
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            throw std::runtime_error("socketpair failed");
+        m_handSocket = ends[0];
+        const char* bin = std::getenv("DWELL_BIN_DIR");
+        if (!bin)
+            throw std::runtime_error("DWELL_BIN_DIR is not set");
+        SwaySession::waitUntil("Mutter's remote desktop for the test's hand", [&] {
+            m_hand =
+                spawnGroup(asUser({std::string(bin) + "/mutter-hand", std::to_string(ends[1])}, {}),
+                           {}, -1, ends[1]);
+            if (readLine(m_handSocket) == "ready")
+                return true;
+            ::waitpid(m_hand, nullptr, 0);
+            m_hand = -1;
+            return false;
+        });
+        ::close(ends[1]);
+    } catch (...) {
+        stopGroup(m_hand);
+        stopGroup(m_mutter);
+        stopGroup(m_locale);
+        stopGroup(m_systemBus);
+        stopGroup(m_bus);
+        throw;
+    }
+}
+
+void MutterSession::startSystemLayouts(const std::string& layouts)
+{
+    // The user's input sources, as GNOME's settings keep them.
+    std::string sources;
+    std::stringstream list(layouts);
+    for (std::string layout; std::getline(list, layout, ',');)
+        sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
+    run({"gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[" + sources + "]"});
+    if (run({"gsettings", "get", "org.gnome.desktop.input-sources", "sources"})
+            .find(layouts.substr(0, layouts.find(',')))
+        == std::string::npos)
+        throw std::runtime_error("cannot set the input sources " + layouts);
+    // Mutter without the shell types with the system layout: a private system bus (never
+    // the machine's own) carries a locale1 that names the same layouts.
+    const std::string systemBus = m_dir + "/system-bus";
+    m_systemBus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                     "--address=unix:path=" + systemBus},
+                                    {}),
+                             {});
+    SwaySession::waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
+    const std::map<std::string, std::string> onIt = {
+        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
+    m_locale = spawnGroup(
+        asUser({"/usr/bin/python3", "-m", "dbusmock", "--system", "org.freedesktop.locale1",
+                "/org/freedesktop/locale1", "org.freedesktop.locale1"},
+               onIt),
+        {});
+    SwaySession::waitUntil("locale1 on the private system bus to name the layouts", [&] {
+        runCapturing(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                             "--object-path", "/org/freedesktop/locale1", "--method",
+                             "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
+                             "X11Layout", "<'" + layouts + "'>"},
+                            onIt));
+        return runCapturing(
+                   asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                           "--object-path", "/org/freedesktop/locale1", "--method",
+                           "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
+                           "X11Layout"},
+                          onIt))
+                   .find(layouts)
+               != std::string::npos;
+    });
+    m_systemEnv = onIt;
+}
+
+MutterSession::~MutterSession()
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        stopGroup(*it);
+    if (m_handSocket >= 0)
+        ::close(m_handSocket);
+    stopGroup(m_hand);
+    stopGroup(m_mutter);
+    stopGroup(m_locale);
+    stopGroup(m_systemBus);
+    stopGroup(m_bus);
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+std::string MutterSession::log() const
+{
+    return SwaySession::readFile(m_dir + "/mutter.log");
+}
+
+std::vector<std::string> MutterSession::asUser(const std::vector<std::string>& argv,
+                                               const std::map<std::string, std::string>& env) const
+{
+    std::map<std::string, std::string> vars = {
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"HOME", m_dir},
+        {"LANG", "C.UTF-8"},
+        {"XDG_RUNTIME_DIR", m_dir + "/run"},
+        {"XDG_SESSION_TYPE", "wayland"},
+        {"WAYLAND_DISPLAY", kSocket},
+        {"DISPLAY", m_xDisplay},
+        {"XAUTHORITY", m_xAuthority},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
+    };
+    for (const auto& [name, value] : env)
+        vars[name] = value;
+    return asSessionUser(m_dropPrivileges, vars, argv);
+}
+
+pid_t MutterSession::spawn(const std::vector<std::string>& argv,
+                           const std::map<std::string, std::string>& env)
+{
+    const pid_t pid = spawnGroup(asUser(argv, env), {});
+    m_children.push_back(pid);
+    return pid;
+}
+
+std::string MutterSession::run(const std::vector<std::string>& argv)
+{
+    return runCapturing(asUser(argv, {}));
+}
+
+void MutterSession::kill(pid_t pid)
+{
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::erase(m_children, pid);
+}
+
+long MutterSession::idleMs()
+{
+    // gdbus answers "(uint64 1234,)".
+    const std::string out =
+        run({"gdbus", "call", "--session", "--dest", "org.gnome.Mutter.IdleMonitor",
+             "--object-path", "/org/gnome/Mutter/IdleMonitor/Core", "--method",
+             "org.gnome.Mutter.IdleMonitor.GetIdletime"});
+    const size_t at = out.find("uint64 ");
+    if (at == std::string::npos)
+        throw std::runtime_error("Mutter's idle monitor did not answer: " + out);
+    return std::atol(out.c_str() + at + 7);
+}
+
+void MutterSession::tellHand(const std::string& command)
+{
+    const std::string line = command + "\n";
+    if (::write(m_handSocket, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        throw std::runtime_error("the test's hand is gone");
+    const std::string said = readLine(m_handSocket);
+    if (said != "ok")
+        throw std::runtime_error("the test's hand: " + command + ": " + said);
+}
+
+void MutterSession::movePointer(int x, int y)
+{
+    tellHand("move " + std::to_string(-2 * kScreenWidth) + " "
+             + std::to_string(-2 * kScreenHeight));
+    tellHand("move " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void MutterSession::pointAtXWindow(int x, int y)
+{
+    SwaySession::waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y),
+                           [&] {
+                               movePointer(x, y);
+                               return SwaySession::waitFor(
+                                   [&] {
+                                       return xPointerOverAWindowAt(
+                                           run({"xdotool", "getmouselocation", "--shell"}), x, y);
+                                   },
+                                   std::chrono::milliseconds(100));
+                           });
+}
+
+void MutterSession::press(int button)
+{
+    tellHand("press " + std::to_string(button));
+}
+
+void MutterSession::release(int button)
+{
+    tellHand("release " + std::to_string(button));
+}
+
+void MutterSession::clickXWindow(int x, int y)
+{
+    pointAtXWindow(x, y);
+    press(kLeftButton);
+    std::this_thread::sleep_for(kClickHold);
+    release(kLeftButton);
+}
+
+ScreenRect MutterSession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
+{
+    ScreenRect rect;
+    SwaySession::waitUntil(
+        "the X window \"" + name + "\" on screen",
+        [&] {
+            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
+            if (at)
+                rect = *at;
+            // Mutter says it manages the window once it has set its state.
+            return at.has_value()
+                   && run({"xprop", "-name", name, "WM_STATE"}).find("Normal") != std::string::npos;
+        },
+        timeout);
+    return rect;
+}
+
+}  // namespace dwell::test
