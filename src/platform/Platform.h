@@ -102,6 +102,11 @@ public:
     virtual std::string GetWindowText(WindowId window, int maxChars) = 0;
     // Only WM_SYSCOMMAND with SC_HOTKEY (activate) and SC_RESTORE (un-minimise) is used.
     virtual void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
+    // Not a call of the logic: tells the window manager, before the window first shows, that
+    // this window of the program's own (its native id) never takes the keyboard focus, so
+    // that the window manager does not count a click on it as a change of focus. Nothing
+    // where there is nothing to tell.
+    virtual void declareNoInputWindow(WindowId ownWindow) { (void)ownWindow; }
 
     // --- Programs and documents -------------------------------------------------
     // Starts a command line (split into words, no shell). Above 31 on success, as WinExec.

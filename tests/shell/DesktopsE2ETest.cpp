@@ -1,7 +1,8 @@
-// Each keyboard under the window managers that users run: opened from the launcher, on
-// screen, typing by rest and by click into a terminal that keeps the focus throughout.
-// KWin hides a program's utility windows while another program is active, and a program
-// that never takes the focus is never active; openbox does no such thing.
+// Each keyboard under the window managers that users run (openbox, KDE's kwin_x11, Xfce's
+// xfwm4, the GNOME shell on Xorg): opened from the launcher, on screen, typing by rest and by
+// click into a terminal that keeps the focus throughout. KWin hides a program's utility
+// windows while another program is active, and a program that never takes the focus is
+// never active; openbox does no such thing.
 
 #include "keyboards/KfunctionKeys.h"
 #include "support/PanelGeometry.h"
@@ -119,7 +120,8 @@ TEST_P(KeyboardOnDesktop, OpensFromTheLauncherAndTypesByRestAndByClick)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowManagers, KeyboardOnDesktop,
-    ::testing::Combine(::testing::Values(WindowManager::Openbox, WindowManager::Kwin),
+    ::testing::Combine(::testing::Values(WindowManager::Openbox, WindowManager::Kwin,
+                                         WindowManager::Xfwm4, WindowManager::GnomeShell),
                        ::testing::ValuesIn(kKeyboards)),
     [](const auto& info) {
         return std::string(windowManagerName(std::get<0>(info.param))) + "_"

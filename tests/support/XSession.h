@@ -32,6 +32,17 @@ enum class WindowManager {
     // defaults, a session bus and a home folder of its own. It offers focus on click and
     // hides the utility windows of programs that are not active.
     Kwin,
+    // Xfce's window manager (xfwm4) without its compositor and session management, with its
+    // settings daemon (xfconfd, started by the session bus) in a home folder of its own.
+    Xfwm4,
+    // The GNOME shell in X11 mode as GNOME on Xorg runs it: its window manager is mutter, and
+    // it owns the keyboard layout (it switches the input sources of org.gnome.desktop.input-
+    // sources and puts back any group another client locks). A private system bus with a
+    // logind mock, a private session bus (dconf and the accessibility bus start on it), the
+    // input sources set from the session's layouts before it starts, and its overview left
+    // once it has shown it. Every program started in the session sees this desktop's
+    // environment (buses, home, XDG_CURRENT_DESKTOP=GNOME).
+    GnomeShell,
     // No window manager: nothing manages, places or focuses windows, and there is no client
     // list, so findWindow finds nothing.
     None,
@@ -49,7 +60,8 @@ struct XSessionOptions {
     // The session always adds -noreset and -nolisten tcp.
     std::vector<std::string> serverArgs;
     WindowManager windowManager = WindowManager::Openbox;
-    // Passed to setxkbmap -layout when not empty (e.g. "us,th").
+    // Passed to setxkbmap -layout when not empty (e.g. "us,th"); under the GNOME shell, the
+    // user's input sources, one XKB source per layout.
     std::string layouts = "us";
 };
 
@@ -170,6 +182,15 @@ private:
     void forget(pid_t pid);
     void startOpenbox();
     void startKwin();
+    void startXfwm4();
+    void startGnomeShell(const std::string& layouts);
+    // A home folder, XDG folders and a runtime folder under the session's folder, and a session
+    // bus whose activated services see them; returns their variables.
+    std::map<std::string, std::string> makeDesktopHome(const std::string& name);
+    // A dbus-daemon on a socket of that name in the session's folder, with env added to its
+    // environment; returns its address once it listens.
+    std::string startBus(const std::string& socketName,
+                         const std::map<std::string, std::string>& env);
     void awaitWindowManager(const std::string& name);
 
     WindowManager m_windowManager = WindowManager::Openbox;
@@ -177,6 +198,8 @@ private:
     std::string m_tempDir;
     std::vector<pid_t> m_children;
     std::map<unsigned long, int> m_keyPresses;
+    // What every program of this session finds in its environment beside DISPLAY.
+    std::map<std::string, std::string> m_desktopEnv;
     void* m_xdisplay = nullptr;  // Display*, opened on demand
     void* xdisplay();
 };

@@ -52,11 +52,15 @@ std::unique_ptr<Platform> createX11Platform(std::string& error)
     if (guard.empty())
         std::fprintf(stderr, "deckguard is not installed beside this program: keys held when "
                              "it crashes would stay held\n");
-    return createX11Platform(std::string(), error, guard);
+    const LayoutSwitching layouts = gnomeOwnsKeyboardLayout(std::getenv("XDG_CURRENT_DESKTOP"))
+                                        ? LayoutSwitching::Gnome
+                                        : LayoutSwitching::Xkb;
+    return createX11Platform(std::string(), error, guard, layouts);
 }
 
 std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
-                                            const std::string& guardProgram)
+                                            const std::string& guardProgram,
+                                            LayoutSwitching layouts)
 {
     const char* name = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
     if (!name || !*name) {
@@ -85,7 +89,7 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
         return nullptr;
     }
     error.clear();
-    auto platform = std::make_unique<X11Platform>(display);
+    auto platform = std::make_unique<X11Platform>(display, layouts);
     if (!guardProgram.empty()) {
         std::string guardError;
         if (!platform->startGuard(guardProgram, DisplayString(display), guardError))
@@ -97,7 +101,8 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
     return platform;
 }
 
-X11Platform::X11Platform(_XDisplay* display) : m_display(display)
+X11Platform::X11Platform(_XDisplay* display, LayoutSwitching layouts)
+    : m_display(display), m_layoutSwitching(layouts)
 {
     // Input injected by this client must not be held up by another client's server grab.
     XTestGrabControl(m_display, True);

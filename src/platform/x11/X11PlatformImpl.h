@@ -4,10 +4,15 @@
 // through Xlib's own incomplete type. The calls that need no display (programs, volume,
 // CD door, shutdown) go to the Linux services it holds.
 
+#include "X11Platform.h"
+
 #include "platform/Platform.h"
+#include "platform/linux/GnomeInputSources.h"
 #include "platform/linux/HeldInputGuard.h"
 #include "platform/linux/LinuxServices.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -32,10 +37,13 @@ private:
     bool m_failedBefore;
 };
 
-class X11Platform final : public Platform {
+// The InputSourceDesktop side lends GNOME's input sources this platform's keys and its view of
+// the XKB keymap (Layouts.cpp).
+class X11Platform final : public Platform, private InputSourceDesktop {
 public:
-    // Takes ownership of an open display that has XTest and XKB.
-    explicit X11Platform(_XDisplay* display);
+    // Takes ownership of an open display that has XTest and XKB; the input languages switch
+    // as layouts says.
+    explicit X11Platform(_XDisplay* display, LayoutSwitching layouts = LayoutSwitching::Xkb);
     ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
@@ -55,6 +63,7 @@ public:
     std::vector<WindowId> EnumWindows() override;
     std::string GetWindowText(WindowId window, int maxChars) override;
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void declareNoInputWindow(WindowId ownWindow) override;
 
     unsigned WinExec(const std::string& cmdLine, int showCmd) override
     {
@@ -80,6 +89,16 @@ private:
     // unasked (MappingNotify goes to every client): nobody reads this connection's queue.
     void sync();
 
+    // Layouts.cpp: GNOME's input sources, opened at the first switch.
+    GnomeInputSources* gnomeInputSources();
+    bool sendKeysym(uint32_t keysym, bool down) override;
+    std::vector<std::string> keymapLayouts() override;
+    std::string activeLayout() override;
+    // Releases the modifier keys this object holds (a latched Shift, Ctrl or Alt) while the
+    // shell's binding is sent, which it would otherwise read as another binding or none, and
+    // presses them again afterwards.
+    void switchWithModifiersSetAside(const std::function<void()>& doSwitch);
+
     // Keyboard.cpp
     unsigned keycodeFor(uint8_t vk, uint8_t scan, uint32_t flags) const;
     void fakeKey(unsigned keycode, bool down);
@@ -92,6 +111,9 @@ private:
     std::set<unsigned> m_buttonsHeld;  // X pointer buttons likewise
     LinuxServices m_services;
     HeldInputGuard m_guard;
+    LayoutSwitching m_layoutSwitching;
+    std::unique_ptr<GnomeInputSources> m_inputSources;
+    bool m_inputSourcesTried = false;
 };
 
 }  // namespace dwell
