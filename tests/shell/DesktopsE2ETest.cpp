@@ -100,6 +100,12 @@ TEST_P(KeyboardOnDesktop, OpensFromTheLauncherAndTypesByRestAndByClick)
     pointAway();
     const unsigned long keyboard = session->waitForWindow(row.panel);
     EXPECT_EQ(session->focusedWindow(), terminal) << "the keyboard took the focus";
+    // The terminal activated and raised again, as a click on it does: the keyboard stays
+    // above it.
+    session->focus(terminal);
+    session->run({"xdotool", "windowraise", std::to_string(terminal)});
+    EXPECT_TRUE(XSession::waitFor([&] { return session->stackedAbove(keyboard, terminal); }))
+        << "the terminal covers the keyboard";
 
     const auto [restX, restY] = centre(keyboard, row.panel, row.restedKey);
     session->movePointer(restX, restY);

@@ -111,9 +111,9 @@ std::string windowTitle(Display* d, Window w)
     return title;
 }
 
-std::vector<Window> clientList(Display* d)
+std::vector<Window> clientList(Display* d, const char* property = "_NET_CLIENT_LIST")
 {
-    const Atom list = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    const Atom list = XInternAtom(d, property, False);
     Atom type;
     int format;
     unsigned long count, after;
@@ -693,6 +693,14 @@ std::optional<Geometry> XSession::geometry(unsigned long window)
     if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
         return std::nullopt;
     return Geometry{x, y, attrs.width, attrs.height};
+}
+
+bool XSession::stackedAbove(unsigned long upper, unsigned long lower)
+{
+    const std::vector<Window> stack = clientList(dpy(xdisplay()), "_NET_CLIENT_LIST_STACKING");
+    const auto up = std::find(stack.begin(), stack.end(), upper);
+    const auto low = std::find(stack.begin(), stack.end(), lower);
+    return up != stack.end() && low != stack.end() && up > low;
 }
 
 unsigned long XSession::focusedWindow()

@@ -133,6 +133,9 @@ public:
     unsigned long waitForWindow(const std::string& title,
                                 std::chrono::milliseconds timeout = kWaitLimit);
     std::optional<Geometry> geometry(unsigned long window);
+    // Whether the window manager stacks upper above lower (_NET_CLIENT_LIST_STACKING, bottom
+    // first); false when either is not in the list.
+    bool stackedAbove(unsigned long upper, unsigned long lower);
     // Window that has the input focus (0 when none).
     unsigned long focusedWindow();
     // Asks the window manager to focus window, as a pager does, and waits until it has.
