@@ -380,12 +380,6 @@ void XSession::startGnomeShell(const std::string& layouts)
     m_desktopEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
     m_desktopEnv["XDG_SESSION_TYPE"] = "x11";
     m_desktopEnv["GSETTINGS_BACKEND"] = "dconf";
-    // Without GNOME's display manager the shell cannot lock the screen, and says so once per
-    // user in a banner across the top, at about the time the tests click: as a user who has
-    // read it, the session never shows it.
-    const std::string shellData = m_desktopEnv["XDG_DATA_HOME"] + "/gnome-shell";
-    std::filesystem::create_directories(shellData);
-    std::ofstream(shellData + "/lock-warning-shown").flush();
 
     // The shell asks logind for its session and stops without one. The machine's own system
     // bus is never reached: the shell and everything else here see the private one, and the
@@ -406,10 +400,17 @@ void XSession::startGnomeShell(const std::string& layouts)
     std::stringstream list(layouts.empty() ? "us" : layouts);
     for (std::string layout; std::getline(list, layout, ',');)
         sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
-    const std::vector<std::string> set = {"gsettings", "set", "org.gnome.desktop.input-sources",
-                                          "sources", "[" + sources + "]"};
-    if (runToEnd(set).status != 0)
-        throw std::runtime_error("XSession: " + commandText(set) + " failed");
+    // The shell's banners (at start it warns that it runs as root and that it cannot lock the
+    // screen without GNOME's display manager) slide in across the top while the tests click,
+    // and a click on a panel was lost as one appeared (2 of 28 runs; none of 40 without it).
+    // As for a user who turned banners off, the session shows none.
+    for (const std::vector<std::string>& set :
+         {std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.input-sources",
+                                   "sources", "[" + sources + "]"},
+          std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.notifications",
+                                   "show-banners", "false"}})
+        if (runToEnd(set).status != 0)
+            throw std::runtime_error("XSession: " + commandText(set) + " failed");
 
     spawn({"gnome-shell", "--x11", "--replace", "--sm-disable"});
     awaitWindowManager("gnome-shell");
