@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,21 @@ public:
         return XSession::readFile(typed);
     }
 
+    // Returns once the shell has answered on the session bus, and so has run its main loop
+    // since everything sent before: the shell took a binding that came right after a click
+    // and a key for a plain key now and then (the space reached the terminal, 8 of 20 runs;
+    // none of 25 after this).
+    void waitForShell()
+    {
+        const std::string answer =
+            session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                         "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get",
+                         "org.gnome.Shell", "OverviewActive"});
+        if (answer.find("<false>") == std::string::npos)
+            throw std::runtime_error("the GNOME shell answered " + answer
+                                     + " where its overview should be closed");
+    }
+
     // The user's input sources as gsettings prints them.
     std::string inputSources()
     {
@@ -154,14 +170,23 @@ TEST(GnomePanels, AfterAClickOnAPanelTheUsersOwnSwitchLeavesTheFocusWithTheAppli
                      << " (scripts/setup.sh does)";
     GnomeDesktop desk("us,th");
     desk.openKeyboard("BtnKFull", "FormKeyFull");
+    desk.session.listenToKeys(desk.terminal);
     desk.session.click("FormKeyFull", "Btn25");
     desk.session.movePointer(1100, 60);
-    // Super+Space as a hand types it, twice: to Thai and back.
-    for (int i = 0; i < 2; ++i)
-        desk.session.run({"xdotool", "key", "--delay", "100", "super+space"});
+    // The A is the program's, sent once it has the click: the binding must come after it.
+    XSession::waitUntil("the A typed by the click to reach the terminal and be let go", [&] {
+        return desk.session.keyPressesSeen(desk.terminal) > 0 && desk.session.keysDown().empty();
+    });
+    // The user's Super+Space, its keys sent in one go as the keyboards send a binding.
+    desk.waitForShell();
+    desk.session.tapChord({"Super_L", "space"});
+    XSession::waitUntil("the shell to switch to Thai",
+                        [&] { return desk.session.keyboardGroup() == 1; });
+    EXPECT_EQ(desk.session.focusedWindow(), desk.terminal)
+        << "the switch left the terminal without the focus";
+    desk.session.click("FormKeyFull", "Btn25");
     desk.session.click("FormKeyFull", "BtnEnter");
-    EXPECT_EQ(desk.typedLine(), "a\n");
-    EXPECT_EQ(desk.session.focusedWindow(), desk.terminal);
+    EXPECT_EQ(desk.typedLine(), "a\u0E1F\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "support/Spawn.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -747,6 +748,24 @@ void XSession::focus(unsigned long window)
     waitUntil(what.str(), [&] { return focusedWindow() == window; });
 }
 
+void XSession::tapChord(const std::vector<std::string>& keysyms)
+{
+    Display* d = dpy(xdisplay());
+    std::vector<unsigned> keycodes;
+    for (const std::string& name : keysyms) {
+        const KeySym keysym = XStringToKeysym(name.c_str());
+        const unsigned keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(d, keysym);
+        if (keycode == 0)
+            throw std::runtime_error("XSession: no key of the keymap carries " + name);
+        keycodes.push_back(keycode);
+    }
+    for (const unsigned keycode : keycodes)
+        XTestFakeKeyEvent(d, keycode, True, CurrentTime);
+    for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it)
+        XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    XSync(d, False);
+}
+
 void XSession::movePointer(int x, int y)
 {
     Display* d = dpy(xdisplay());
@@ -839,6 +858,14 @@ unsigned long XSession::pixel(int x, int y)
         (value & image->red_mask) | (value & image->green_mask) | (value & image->blue_mask);
     XDestroyImage(image);
     return rgb;
+}
+
+int XSession::keyboardGroup()
+{
+    XkbStateRec state;
+    if (XkbGetState(dpy(xdisplay()), XkbUseCoreKbd, &state) != Success)
+        throw std::runtime_error("XSession: cannot read the keyboard's XKB state");
+    return state.group;
 }
 
 std::vector<int> XSession::keysDown()

@@ -141,6 +141,10 @@ public:
     // Asks the window manager to focus window, as a pager does, and waits until it has.
     void focus(unsigned long window);
 
+    // Presses the keys of these keysyms ("Super_L", "space") in order and releases them in
+    // the reverse order, all in one go, with XTest. Throws when the keymap lacks one.
+    void tapChord(const std::vector<std::string>& keysyms);
+
     // Pointer and buttons, injected with XTest as a user would.
     void movePointer(int x, int y);
     void clickButton(int button);
@@ -162,6 +166,9 @@ public:
 
     // The colour on screen at (x, y), as 0xRRGGBB.
     unsigned long pixel(int x, int y);
+
+    // The keyboard's XKB group now: the index of the layout it types with.
+    int keyboardGroup();
 
     // Keycodes that the server holds down right now (XQueryKeymap). Empty when none.
     std::vector<int> keysDown();
