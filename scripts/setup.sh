@@ -31,6 +31,10 @@ packages=(
   mutter libglib2.0-bin gsettings-desktop-schemas
   # KDE Plasma's X11 window manager, for the end-to-end tests under the window managers users run
   kwin-x11
+  # GNOME's input sources (GSettings through GIO) for EN/TH where the GNOME shell owns the
+  # layout; the GNOME shell itself and Xfce's window manager for the end-to-end tests
+  # (91 packages, 171 MB, 15 s on a Debian 12 machine like ours)
+  libglib2.0-dev gsettings-desktop-schemas libglib2.0-bin gnome-shell xfwm4 xfconf
   # the Debian package, its icons and its checks
   dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils
   # fonts: a sans-serif face and a Thai face for the captions and key pictures

@@ -3,6 +3,7 @@
 #include "base/Messages.h"
 #include "kit/Bevel.h"
 #include "kit/QtColors.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -86,6 +87,11 @@ ChromePanel::ChromePanel(const PanelContext& context, const QString& title, QSiz
     }
     if (isUtility(kind) && !context.windows.bypassWindowManager)
         makeStandaloneUtility(this);
+    // A panel the window manager manages and that never takes the focus says so in the
+    // window manager's own terms, before it first shows.
+    if ((kind == WindowKind::ToolNoFocus || kind == WindowKind::AppNoFocus)
+        && !context.windows.bypassWindowManager)
+        context.platform.declareNoInputWindow(winId());
     setClientSize(clientSize);
     setFont(panelFont());
     QPalette pal = palette();

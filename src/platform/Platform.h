@@ -153,6 +153,12 @@ public:
     // that the user clicked elsewhere (and the text cursor may have moved).
     virtual unsigned MouseButtonPresses() = 0;
 
+    // Not a call of the logic: tells the window manager, before the window first shows, that
+    // this window of the program's own (its native id) never takes the keyboard focus, so
+    // that the window manager does not count a click on it as a change of focus. Nothing
+    // where there is nothing to tell.
+    virtual void declareNoInputWindow(WindowId ownWindow) { (void)ownWindow; }
+
     // --- Programs and documents -------------------------------------------------
     // Starts a command line (split into words, no shell). Above 31 on success, as WinExec;
     // otherwise reason, when given, says why in the system's words ("No such file or

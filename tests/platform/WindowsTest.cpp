@@ -1,6 +1,7 @@
 // Other applications' windows are found by title and activated through the window manager.
 
 #include "Desktop.h"
+#include "support/XClient.h"
 
 #include <algorithm>
 
@@ -81,6 +82,22 @@ TEST(X11Windows, AVanishedWindowIsNoError)
     desk.platform->SendMessage(gone, WM_SYSCOMMAND, SC_HOTKEY, 0);
     desk.platform->SendMessage(gone, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_EQ(desk.platform->FindWindow("gone"), 0u);
+}
+
+// A Qt window lists WM_TAKE_FOCUS, as Qt does for every window; declared a window that never
+// takes the focus, it lists every other protocol still, in the same order.
+TEST(X11Windows, ANoInputWindowListsEveryProtocolButTakeFocus)
+{
+    Desktop desk;
+    desk.session.spawn({XSession::binDir() + "/text_client", desk.path("text.txt"), "x"});
+    const WindowId window = desk.session.waitForWindow("text-target");
+    std::vector<std::string> before = windowProtocols(desk.session.display(), window);
+    ASSERT_NE(std::find(before.begin(), before.end(), "WM_TAKE_FOCUS"), before.end());
+
+    desk.platform->declareNoInputWindow(window);
+    std::erase(before, "WM_TAKE_FOCUS");
+    EXPECT_EQ(windowProtocols(desk.session.display(), window), before);
+    EXPECT_FALSE(before.empty());
 }
 
 }  // namespace

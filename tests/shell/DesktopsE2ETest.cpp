@@ -1,7 +1,8 @@
-// Each keyboard under the window managers that users run: opened from the launcher, on
-// screen, typing by rest and by click into a terminal that keeps the focus throughout.
-// KWin hides a program's utility windows while another program is active, and a program
-// that never takes the focus is never active; openbox does no such thing.
+// Each keyboard under the window managers that users run (openbox, KDE's kwin_x11, Xfce's
+// xfwm4, the GNOME shell on Xorg): opened from the launcher, on screen, typing by rest and by
+// click into a terminal that keeps the focus throughout. KWin hides a program's utility
+// windows while another program is active, and a program that never takes the focus is
+// never active; openbox does no such thing.
 
 #include "keyboards/KfunctionKeys.h"
 #include "support/PanelGeometry.h"
@@ -99,6 +100,12 @@ TEST_P(KeyboardOnDesktop, OpensFromTheLauncherAndTypesByRestAndByClick)
     pointAway();
     const unsigned long keyboard = session->waitForWindow(row.panel);
     EXPECT_EQ(session->focusedWindow(), terminal) << "the keyboard took the focus";
+    // The terminal activated and raised again, as a click on it does: the keyboard stays
+    // above it.
+    session->focus(terminal);
+    session->run({"xdotool", "windowraise", std::to_string(terminal)});
+    EXPECT_TRUE(XSession::waitFor([&] { return session->stackedAbove(keyboard, terminal); }))
+        << "the terminal covers the keyboard";
 
     const auto [restX, restY] = centre(keyboard, row.panel, row.restedKey);
     session->movePointer(restX, restY);
@@ -119,7 +126,8 @@ TEST_P(KeyboardOnDesktop, OpensFromTheLauncherAndTypesByRestAndByClick)
 
 INSTANTIATE_TEST_SUITE_P(
     WindowManagers, KeyboardOnDesktop,
-    ::testing::Combine(::testing::Values(WindowManager::Openbox, WindowManager::Kwin),
+    ::testing::Combine(::testing::Values(WindowManager::Openbox, WindowManager::Kwin,
+                                         WindowManager::Xfwm4, WindowManager::GnomeShell),
                        ::testing::ValuesIn(kKeyboards)),
     [](const auto& info) {
         return std::string(windowManagerName(std::get<0>(info.param))) + "_"

@@ -70,6 +70,23 @@ std::optional<std::string> primarySelection(const std::string& display)
     }
 }
 
+std::vector<std::string> windowProtocols(const std::string& display, unsigned long window)
+{
+    DisplayPtr d = open(display);
+    Atom* atoms = nullptr;
+    int count = 0;
+    std::vector<std::string> names;
+    if (!XGetWMProtocols(d.get(), window, &atoms, &count))
+        return names;
+    for (int i = 0; i < count; ++i) {
+        char* name = XGetAtomName(d.get(), atoms[i]);
+        names.emplace_back(name ? name : "");
+        XFree(name);
+    }
+    XFree(atoms);
+    return names;
+}
+
 void requestClose(const std::string& display, unsigned long window)
 {
     DisplayPtr d = open(display);

@@ -6,12 +6,17 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dwell::test {
 
 // The PRIMARY selection's text (UTF-8) on display; nullopt when no one owns it or the owner
 // does not answer within two seconds.
 std::optional<std::string> primarySelection(const std::string& display);
+
+// The names of the protocols a window lists in WM_PROTOCOLS, in its order; empty when it
+// lists none or is gone.
+std::vector<std::string> windowProtocols(const std::string& display, unsigned long window);
 
 // Asks the window manager to close window (_NET_CLOSE_WINDOW), as a taskbar's close does.
 void requestClose(const std::string& display, unsigned long window);

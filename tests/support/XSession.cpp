@@ -2,6 +2,7 @@
 
 #include "support/Spawn.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -112,9 +113,9 @@ std::string windowTitle(Display* d, Window w)
     return title;
 }
 
-std::vector<Window> clientList(Display* d)
+std::vector<Window> clientList(Display* d, const char* property = "_NET_CLIENT_LIST")
 {
-    const Atom list = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    const Atom list = XInternAtom(d, property, False);
     Atom type;
     int format;
     unsigned long count, after;
@@ -303,6 +304,10 @@ XSession::XSession(const XSessionOptions& options)
             startOpenbox();
         else if (options.windowManager == WindowManager::Kwin)
             startKwin();
+        else if (options.windowManager == WindowManager::Xfwm4)
+            startXfwm4();
+        else if (options.windowManager == WindowManager::GnomeShell)
+            startGnomeShell(options.layouts);
     } catch (...) {
         shutDown(m_xdisplay, m_children, m_tempDir);
         throw;
@@ -326,22 +331,116 @@ void XSession::startOpenbox()
 
 void XSession::startKwin()
 {
+    // KWin alone sees its home and its bus: the programs under test run as under openbox.
+    auto env = makeDesktopHome("kwin");
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["KWIN_COMPOSE"] = "N";
+    spawn({"kwin_x11", "--replace"}, env);
+    awaitWindowManager("kwin_x11");
+}
+
+std::map<std::string, std::string> XSession::makeDesktopHome(const std::string& name)
+{
     namespace fs = std::filesystem;
-    const std::string home = m_tempDir + "/kwin-home";
-    const std::string runtime = m_tempDir + "/kwin-run";
-    fs::create_directories(home + "/.config");
+    const std::string home = m_tempDir + "/" + name + "-home";
+    const std::string runtime = m_tempDir + "/" + name + "-run";
+    for (const char* sub : {"/.config", "/.local/share", "/.cache"})
+        fs::create_directories(home + sub);
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    const std::string busPath = m_tempDir + "/kwin-bus";
-    spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + busPath});
-    waitUntil("KWin's session bus at " + busPath, [&] { return fs::exists(busPath); });
-    spawn({"kwin_x11", "--replace"}, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busPath},
-                                      {"HOME", home},
-                                      {"XDG_CONFIG_HOME", home + "/.config"},
-                                      {"XDG_RUNTIME_DIR", runtime},
-                                      {"QT_QPA_PLATFORM", "xcb"},
-                                      {"KWIN_COMPOSE", "N"}});
-    awaitWindowManager("kwin_x11");
+    std::map<std::string, std::string> env = {{"HOME", home},
+                                              {"XDG_CONFIG_HOME", home + "/.config"},
+                                              {"XDG_DATA_HOME", home + "/.local/share"},
+                                              {"XDG_CACHE_HOME", home + "/.cache"},
+                                              {"XDG_RUNTIME_DIR", runtime}};
+    // The services the bus starts (dconf, xfconfd, the accessibility bus) inherit its
+    // environment, and so write into these folders, never the user's own.
+    env["DBUS_SESSION_BUS_ADDRESS"] = startBus(name + "-bus", env);
+    return env;
+}
+
+std::string XSession::startBus(const std::string& socketName,
+                               const std::map<std::string, std::string>& env)
+{
+    const std::string socket = m_tempDir + "/" + socketName;
+    const std::string address = "unix:path=" + socket;
+    spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address}, env);
+    waitUntil("the private bus at " + socket, [&] { return std::filesystem::exists(socket); });
+    return address;
+}
+
+void XSession::startXfwm4()
+{
+    m_desktopEnv = makeDesktopHome("xfce");
+    spawn({"xfwm4", "--compositor=off", "--sm-client-disable"});
+    awaitWindowManager("xfwm4");
+}
+
+void XSession::startGnomeShell(const std::string& layouts)
+{
+    m_desktopEnv = makeDesktopHome("gnome");
+    m_desktopEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
+    m_desktopEnv["XDG_SESSION_TYPE"] = "x11";
+    m_desktopEnv["GSETTINGS_BACKEND"] = "dconf";
+
+    // The shell asks logind for its session and stops without one. The machine's own system
+    // bus is never reached: the shell and everything else here see the private one, and the
+    // mock must be on it before the shell starts.
+    const std::string systemBus = startBus("gnome-system-bus", m_desktopEnv);
+    m_desktopEnv["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus;
+    // The system's own python, which has python3-dbusmock, whatever python PATH finds first.
+    spawn({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"});
+    waitUntil("the logind mock on the private system bus", [&] {
+        return run({"dbus-send", "--bus=" + systemBus, "--print-reply",
+                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.login1"})
+                   .find("boolean true")
+               != std::string::npos;
+    });
+
+    std::string sources;
+    std::stringstream list(layouts.empty() ? "us" : layouts);
+    for (std::string layout; std::getline(list, layout, ',');)
+        sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
+    // The shell's banners (at start it warns that it runs as root and that it cannot lock the
+    // screen without GNOME's display manager) slide in across the top while the tests click,
+    // and a click on a panel was lost as one appeared (2 of 28 runs; none of 40 without it).
+    // As for a user who turned banners off, the session shows none.
+    for (const std::vector<std::string>& set :
+         {std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.input-sources",
+                                   "sources", "[" + sources + "]"},
+          std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.notifications",
+                                   "show-banners", "false"}})
+        if (runToEnd(set).status != 0)
+            throw std::runtime_error("XSession: " + commandText(set) + " failed");
+
+    spawn({"gnome-shell", "--x11", "--replace", "--sm-disable"});
+    awaitWindowManager("gnome-shell");
+
+    // The shell ends its start in the overview, where no window takes the focus; it is left
+    // by setting the shell's own OverviewActive once the shell has shown it.
+    auto overview = [this](const std::string& method, const std::string& extra) {
+        std::vector<std::string> call = {"gdbus",
+                                         "call",
+                                         "--session",
+                                         "--dest",
+                                         "org.gnome.Shell",
+                                         "--object-path",
+                                         "/org/gnome/Shell",
+                                         "--method",
+                                         "org.freedesktop.DBus.Properties." + method,
+                                         "org.gnome.Shell",
+                                         "OverviewActive"};
+        if (!extra.empty())
+            call.push_back(extra);
+        return run(call);
+    };
+    waitUntil(
+        "the GNOME shell to show its overview at the end of its start",
+        [&] { return overview("Get", "").find("<true>") != std::string::npos; }, 30s);
+    overview("Set", "<false>");
+    waitUntil("the GNOME shell to leave its overview",
+              [&] { return overview("Get", "").find("<false>") != std::string::npos; });
 }
 
 void XSession::awaitWindowManager(const std::string& name)
@@ -358,6 +457,10 @@ const char* windowManagerName(WindowManager wm)
         return "Openbox";
     if (wm == WindowManager::Kwin)
         return "Kwin";
+    if (wm == WindowManager::Xfwm4)
+        return "Xfwm4";
+    if (wm == WindowManager::GnomeShell)
+        return "GnomeShell";
     return "NoWindowManager";
 }
 
@@ -367,6 +470,10 @@ std::string missingWindowManager(WindowManager wm)
         return "kwin-x11";
     if (wm == WindowManager::Openbox && !onPath("openbox"))
         return "openbox";
+    if (wm == WindowManager::Xfwm4 && !onPath("xfwm4"))
+        return "xfwm4 xfconf";
+    if (wm == WindowManager::GnomeShell && !onPath("gnome-shell"))
+        return "gnome-shell gsettings-desktop-schemas libglib2.0-bin python3-dbusmock";
     return {};
 }
 
@@ -383,11 +490,16 @@ void* XSession::xdisplay()
 pid_t XSession::spawn(const std::vector<std::string>& argv,
                       const std::map<std::string, std::string>& env)
 {
-    auto full = env;
+    auto full = m_desktopEnv;
+    for (const auto& [name, value] : env)
+        full[name] = value;
     full["DISPLAY"] = m_display;
     // A developer inside a Wayland session still tests X11: an empty Wayland display keeps
     // the programs on the X11 platform.
     full["WAYLAND_DISPLAY"] = "";
+    // Nor does a developer's GNOME session make the programs switch layouts the GNOME way
+    // on a desktop that is not GNOME.
+    full.try_emplace("XDG_CURRENT_DESKTOP", "");
     // Without a session bus, Qt programs autolaunch one that outlives the test: point them
     // at a bus that is not there instead.
     if (!full.count("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
@@ -438,9 +550,11 @@ XSession::Finished XSession::runToEnd(const std::vector<std::string>& argv)
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("XSession: pipe failed");
+    auto env = m_desktopEnv;
+    env["DISPLAY"] = m_display;
     pid_t pid;
     try {
-        pid = spawnGroup(argv, {{"DISPLAY", m_display}}, fds[1]);
+        pid = spawnGroup(argv, env, fds[1]);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -600,6 +714,14 @@ std::optional<Geometry> XSession::geometry(unsigned long window)
     return Geometry{x, y, attrs.width, attrs.height};
 }
 
+bool XSession::stackedAbove(unsigned long upper, unsigned long lower)
+{
+    const std::vector<Window> stack = clientList(dpy(xdisplay()), "_NET_CLIENT_LIST_STACKING");
+    const auto up = std::find(stack.begin(), stack.end(), upper);
+    const auto low = std::find(stack.begin(), stack.end(), lower);
+    return up != stack.end() && low != stack.end() && up > low;
+}
+
 unsigned long XSession::focusedWindow()
 {
     Display* d = dpy(xdisplay());
@@ -641,6 +763,24 @@ void XSession::focus(unsigned long window)
     std::ostringstream what;
     what << "the focus on window 0x" << std::hex << window;
     waitUntil(what.str(), [&] { return focusedWindow() == window; });
+}
+
+void XSession::tapChord(const std::vector<std::string>& keysyms)
+{
+    Display* d = dpy(xdisplay());
+    std::vector<unsigned> keycodes;
+    for (const std::string& name : keysyms) {
+        const KeySym keysym = XStringToKeysym(name.c_str());
+        const unsigned keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(d, keysym);
+        if (keycode == 0)
+            throw std::runtime_error("XSession: no key of the keymap carries " + name);
+        keycodes.push_back(keycode);
+    }
+    for (const unsigned keycode : keycodes)
+        XTestFakeKeyEvent(d, keycode, True, CurrentTime);
+    for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it)
+        XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    XSync(d, False);
 }
 
 void XSession::movePointer(int x, int y)
@@ -689,13 +829,17 @@ void XSession::click(const std::string& window, const std::string& control)
 void XSession::clickAt(int x, int y)
 {
     movePointer(x, y);
-    if (m_windowManager != WindowManager::Kwin) {
+    const bool grabsButtons = m_windowManager == WindowManager::Kwin
+                              || m_windowManager == WindowManager::Xfwm4
+                              || m_windowManager == WindowManager::GnomeShell;
+    if (!grabsButtons) {
         clickButton(1);
         return;
     }
-    // KWin grabs the buttons of a window that is not active, and loses a click whose motion,
-    // press and release come in one instant (tried: 6 of 6 lost); a hand's click has a
-    // moment between each.
+    // KWin, xfwm4 and mutter grab the buttons of a window that is not active and lose a click
+    // whose motion, press and release come in one instant (tried: KWin 6 of 6 lost, the GNOME
+    // shell 4 of 4, xfwm4 5 of 10, where a release 100 ms after the press was enough). A
+    // hand's click has a moment between each.
     Display* d = dpy(xdisplay());
     for (const bool press : {true, false}) {
         std::this_thread::sleep_for(100ms);
@@ -761,6 +905,14 @@ unsigned long XSession::pixel(int x, int y)
         (value & image->red_mask) | (value & image->green_mask) | (value & image->blue_mask);
     XDestroyImage(image);
     return rgb;
+}
+
+int XSession::keyboardGroup()
+{
+    XkbStateRec state;
+    if (XkbGetState(dpy(xdisplay()), XkbUseCoreKbd, &state) != Success)
+        throw std::runtime_error("XSession: cannot read the keyboard's XKB state");
+    return state.group;
 }
 
 std::vector<int> XSession::keysDown()

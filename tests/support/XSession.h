@@ -33,6 +33,17 @@ enum class WindowManager {
     // defaults, a session bus and a home folder of its own. It offers focus on click and
     // hides the utility windows of programs that are not active.
     Kwin,
+    // Xfce's window manager (xfwm4) without its compositor and session management, with its
+    // settings daemon (xfconfd, started by the session bus) in a home folder of its own.
+    Xfwm4,
+    // The GNOME shell in X11 mode as GNOME on Xorg runs it: its window manager is mutter, and
+    // it owns the keyboard layout (it switches the input sources of org.gnome.desktop.input-
+    // sources and puts back any group another client locks). A private system bus with a
+    // logind mock, a private session bus (dconf and the accessibility bus start on it), the
+    // input sources set from the session's layouts before it starts, and its overview left
+    // once it has shown it. Every program started in the session sees this desktop's
+    // environment (buses, home, XDG_CURRENT_DESKTOP=GNOME).
+    GnomeShell,
     // No window manager: nothing manages, places or focuses windows, and there is no client
     // list, so findWindow finds nothing.
     None,
@@ -50,7 +61,8 @@ struct XSessionOptions {
     // The session always adds -noreset and -nolisten tcp.
     std::vector<std::string> serverArgs;
     WindowManager windowManager = WindowManager::Openbox;
-    // Passed to setxkbmap -layout when not empty (e.g. "us,th").
+    // Passed to setxkbmap -layout when not empty (e.g. "us,th"); under the GNOME shell, the
+    // user's input sources, one XKB source per layout.
     std::string layouts = "us";
 };
 
@@ -122,6 +134,9 @@ public:
     unsigned long waitForWindow(const std::string& title,
                                 std::chrono::milliseconds timeout = kWaitLimit);
     std::optional<Geometry> geometry(unsigned long window);
+    // Whether the window manager stacks upper above lower (_NET_CLIENT_LIST_STACKING, bottom
+    // first); false when either is not in the list.
+    bool stackedAbove(unsigned long upper, unsigned long lower);
     // Window that has the input focus (0 when none).
     unsigned long focusedWindow();
     // Asks the window manager to focus window, as a pager does, and waits until it has.
@@ -134,6 +149,9 @@ public:
     double panelScale() const { return m_panelScale; }
     // A control's rectangle (client coordinates) as the screen shows it at panelScale.
     Rect scaled(const Rect& r) const;
+    // Presses the keys of these keysyms ("Super_L", "space") in order and releases them in
+    // the reverse order, all in one go, with XTest. Throws when the keymap lacks one.
+    void tapChord(const std::vector<std::string>& keysyms);
 
     // Pointer and buttons, injected with XTest as a user would.
     void movePointer(int x, int y);
@@ -162,6 +180,9 @@ public:
     // The colour on screen at (x, y), as 0xRRGGBB.
     unsigned long pixel(int x, int y);
 
+    // The keyboard's XKB group now: the index of the layout it types with.
+    int keyboardGroup();
+
     // Keycodes that the server holds down right now (XQueryKeymap). Empty when none.
     std::vector<int> keysDown();
     // Whether any pointer button is held now.
@@ -187,6 +208,15 @@ private:
     void forget(pid_t pid);
     void startOpenbox();
     void startKwin();
+    void startXfwm4();
+    void startGnomeShell(const std::string& layouts);
+    // A home folder, XDG folders and a runtime folder under the session's folder, and a session
+    // bus whose activated services see them; returns their variables.
+    std::map<std::string, std::string> makeDesktopHome(const std::string& name);
+    // A dbus-daemon on a socket of that name in the session's folder, with env added to its
+    // environment; returns its address once it listens.
+    std::string startBus(const std::string& socketName,
+                         const std::map<std::string, std::string>& env);
     void awaitWindowManager(const std::string& name);
 
     WindowManager m_windowManager = WindowManager::Openbox;
@@ -195,6 +225,8 @@ private:
     std::string m_tempDir;
     std::vector<pid_t> m_children;
     std::map<unsigned long, int> m_keyPresses;
+    // What every program of this session finds in its environment beside DISPLAY.
+    std::map<std::string, std::string> m_desktopEnv;
     void* m_xdisplay = nullptr;  // Display*, opened on demand
     void* xdisplay();
 };

@@ -2,6 +2,9 @@
 //
 // Each loaded layout is one group of the keymap; the layout names live in the root window's
 // _XKB_RULES_NAMES, in group order. The logic names layouts by their Windows identifiers.
+//
+// Where the GNOME shell owns the layout it switches the group itself, and reading stays as
+// it is: the group tells the layout. Switching and adding go through GNOME's input sources.
 
 #include "X11PlatformImpl.h"
 
@@ -10,9 +13,11 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XKBrules.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -149,6 +154,14 @@ void X11Platform::ActivateKeyboardLayout(uintptr_t hkl, unsigned)
     // HKL_NEXT and HKL_PREV (0) walk the groups in order; a handle names no group here.
     if (hkl != HKL_NEXT && hkl != 0)
         return;
+    if (GnomeInputSources* sources = gnomeInputSources()) {
+        // GNOME's "next" is its switch binding, which goes to the source used before this one.
+        // The shell has no "previous" to match HKL_PREV (its backward binding goes to the
+        // least recently used source), and the logic never asks for one.
+        if (hkl == HKL_NEXT)
+            switchWithModifiersSetAside([&] { sources->switchToNext(); });
+        return;
+    }
     Display* d = m_display;
     const int count = groupCount(d);
     const int step = hkl == HKL_NEXT ? 1 : count - 1;
@@ -162,6 +175,15 @@ void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
     if (xkbName.empty()) {
         log::warning(log::Category::Platform,
                      "LoadKeyboardLayout: no XKB layout is known for " + id);
+        return;
+    }
+    if (GnomeInputSources* sources = gnomeInputSources()) {
+        // A layout the user lacks joins their input sources, which the shell then loads: the
+        // keymap is never changed behind the shell's back.
+        if (flags & KLF_ACTIVATE)
+            switchWithModifiersSetAside([&] { sources->switchTo(xkbName); });
+        else
+            sources->addSource(xkbName);
         return;
     }
     Display* d = m_display;
@@ -202,6 +224,67 @@ void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
     }
     XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned>(group));
     sync();
+}
+
+GnomeInputSources* X11Platform::gnomeInputSources()
+{
+    if (m_layoutSwitching != LayoutSwitching::Gnome)
+        return nullptr;
+    // Opened at the first switch, not at start: the settings connect to the session bus, which
+    // a program that never switches (clickdeck) has no need of.
+    if (!m_inputSourcesTried) {
+        m_inputSourcesTried = true;
+        std::string error;
+        m_inputSources = GnomeInputSources::open(*this, error);
+        if (!m_inputSources)
+            std::fprintf(stderr,
+                         "GNOME input sources: %s; EN/TH locks the XKB group instead, which the "
+                         "GNOME shell may put back\n",
+                         error.c_str());
+    }
+    return m_inputSources.get();
+}
+
+void X11Platform::switchWithModifiersSetAside(const std::function<void()>& doSwitch)
+{
+    std::vector<unsigned> setAside;
+    for (const unsigned keycode : m_keysHeld)
+        if (IsModifierKey(XkbKeycodeToKeysym(m_display, static_cast<KeyCode>(keycode), 0, 0)))
+            setAside.push_back(keycode);
+    for (const unsigned keycode : setAside)
+        fakeKey(keycode, false);
+    doSwitch();
+    for (const unsigned keycode : setAside)
+        fakeKey(keycode, true);
+    sync();
+}
+
+bool X11Platform::sendKeysym(uint32_t keysym, bool down)
+{
+    const unsigned keycode = XKeysymToKeycode(m_display, keysym);
+    if (keycode == 0)
+        return false;
+    fakeKey(keycode, down);
+    if (!down)
+        sync();  // the shell hears of the binding before the caller looks for its effect
+    return true;
+}
+
+std::vector<std::string> X11Platform::keymapLayouts()
+{
+    const RulesNames names = readRulesNames(m_display);
+    std::vector<std::string> layouts;
+    for (size_t i = 0; i < names.layouts.size(); ++i)
+        layouts.push_back(names.layouts[i]
+                          + (names.variants[i].empty() ? "" : "+" + names.variants[i]));
+    return layouts;
+}
+
+std::string X11Platform::activeLayout()
+{
+    const std::vector<std::string> layouts = keymapLayouts();
+    const size_t group = static_cast<size_t>(currentGroup(m_display));
+    return group < layouts.size() ? layouts[group] : std::string();
 }
 
 }  // namespace dwell

@@ -10,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
+
 namespace dwell {
 namespace {
 
@@ -130,6 +132,36 @@ void X11Platform::SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, i
         log::warning(log::Category::Platform,
                      "SendMessage: window " + std::to_string(window) + " is gone");
     sync();
+}
+
+void X11Platform::declareNoInputWindow(WindowId ownWindow)
+{
+    // ICCCM's "No Input" model: input false in WM_HINTS (Qt sets that) and no WM_TAKE_FOCUS
+    // among WM_PROTOCOLS. Qt lists WM_TAKE_FOCUS for every window, which makes the window
+    // "Globally Active": mutter (the GNOME shell) then takes a click on it for a focus change
+    // that the window declines, and when its next grab ends (the input-source switcher of
+    // Super+Space, the overview) gives the focus to no window instead of back to the
+    // application (measured: after one click on a panel, every later switch did).
+    Display* d = m_display;
+    const Window window = static_cast<Window>(ownWindow);
+    XErrorTrap trap(d);
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(d, window, &protocols, &count)) {
+        const Atom takeFocus = atom(d, "WM_TAKE_FOCUS");
+        std::vector<Atom> kept;
+        for (int i = 0; i < count; ++i)
+            if (protocols[i] != takeFocus)
+                kept.push_back(protocols[i]);
+        XFree(protocols);
+        if (kept.size() != static_cast<size_t>(count))
+            XSetWMProtocols(d, window, kept.data(), static_cast<int>(kept.size()));
+    }
+    if (trap.failed())
+        std::fprintf(stderr,
+                     "cannot tell the window manager that window 0x%lx never takes the "
+                     "focus: it is gone\n",
+                     window);
 }
 
 }  // namespace dwell

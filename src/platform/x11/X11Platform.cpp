@@ -52,7 +52,8 @@ bool XErrorTrap::failed()
 
 namespace {
 
-std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std::string& error)
+std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std::string& error,
+                                             LayoutSwitching layouts)
 {
     const char* name = displayName.empty() ? std::getenv("DISPLAY") : displayName.c_str();
     if (!name || !*name) {
@@ -81,7 +82,7 @@ std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std
         return nullptr;
     }
     error.clear();
-    return std::make_unique<X11Platform>(display);
+    return std::make_unique<X11Platform>(display, layouts);
 }
 
 }  // namespace
@@ -89,7 +90,10 @@ std::unique_ptr<X11Platform> openX11Platform(const std::string& displayName, std
 std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayName,
                                                    std::string& error)
 {
-    auto platform = openX11Platform(displayName, error);
+    const LayoutSwitching layouts = gnomeOwnsKeyboardLayout(std::getenv("XDG_CURRENT_DESKTOP"))
+                                        ? LayoutSwitching::Gnome
+                                        : LayoutSwitching::Xkb;
+    auto platform = openX11Platform(displayName, error, layouts);
     if (!platform)
         return nullptr;
     // A watcher that is missing or cannot start is logged and told to the program's box by
@@ -101,9 +105,10 @@ std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayNam
 }
 
 std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std::string& error,
-                                            const std::string& guardProgram)
+                                            const std::string& guardProgram,
+                                            LayoutSwitching layouts)
 {
-    auto platform = openX11Platform(displayName, error);
+    auto platform = openX11Platform(displayName, error, layouts);
     if (platform && !guardProgram.empty()) {
         std::string guardError;
         platform->startGuard(guardProgram, DisplayString(platform->display()), guardError);
@@ -111,7 +116,8 @@ std::unique_ptr<Platform> createX11Platform(const std::string& displayName, std:
     return platform;
 }
 
-X11Platform::X11Platform(_XDisplay* display) : m_display(display)
+X11Platform::X11Platform(_XDisplay* display, LayoutSwitching layouts)
+    : m_display(display), m_layoutSwitching(layouts)
 {
     // Input injected by this client must not be held up by another client's server grab.
     XTestGrabControl(m_display, True);

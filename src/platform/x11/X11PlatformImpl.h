@@ -4,9 +4,12 @@
 // through Xlib's own incomplete type. The calls that need no display (programs, volume,
 // CD door, shutdown) are its LinuxPlatform's.
 
+#include "platform/linux/GnomeInputSources.h"
+#include "platform/x11/X11Platform.h"
 #include "platform/linux/HeldInputGuard.h"
 #include "platform/linux/LinuxPlatform.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,10 +37,13 @@ private:
     bool m_failedBefore;
 };
 
-class X11Platform final : public LinuxPlatform {
+// The InputSourceDesktop side lends GNOME's input sources this platform's keys and its view of
+// the XKB keymap (Layouts.cpp).
+class X11Platform final : public LinuxPlatform, private InputSourceDesktop {
 public:
-    // Takes ownership of an open display that has XTest and XKB.
-    explicit X11Platform(_XDisplay* display);
+    // Takes ownership of an open display that has XTest and XKB; the input languages switch
+    // as layouts says.
+    explicit X11Platform(_XDisplay* display, LayoutSwitching layouts = LayoutSwitching::Xkb);
     ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
@@ -60,6 +66,7 @@ public:
     void SendMessage(WindowId window, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     WindowId GetForegroundWindow() override;
     unsigned MouseButtonPresses() override;
+    void declareNoInputWindow(WindowId ownWindow) override;
 
     void mouse_event(uint32_t flags) override;
 
@@ -87,6 +94,16 @@ private:
     xkb_keymap* serverKeymap();
     void forgetKeymap();
 
+    // Layouts.cpp: GNOME's input sources, opened at the first switch.
+    GnomeInputSources* gnomeInputSources();
+    bool sendKeysym(uint32_t keysym, bool down) override;
+    std::vector<std::string> keymapLayouts() override;
+    std::string activeLayout() override;
+    // Releases the modifier keys this object holds (a latched Shift, Ctrl or Alt) while the
+    // shell's binding is sent, which it would otherwise read as another binding or none, and
+    // presses them again afterwards.
+    void switchWithModifiersSetAside(const std::function<void()>& doSwitch);
+
     // Keyboard.cpp
     unsigned keycodeFor(uint8_t vk, uint8_t scan, uint32_t flags) const;
     void fakeKey(unsigned keycode, bool down);
@@ -103,6 +120,9 @@ private:
     int m_xiOpcode = -1;               // the XInput extension's, when raw presses are watched
     unsigned m_buttonPresses = 0;      // raw presses of buttons 1 to 3 read so far
     HeldInputGuard m_guard;
+    LayoutSwitching m_layoutSwitching;
+    std::unique_ptr<GnomeInputSources> m_inputSources;
+    bool m_inputSourcesTried = false;
 };
 
 }  // namespace dwell
