@@ -157,10 +157,15 @@ TEST_F(ScaleE2E, ARestOnRollDownRollsTheKeyboardToItsStripAtTheScreensBottom)
     session.pointAt("FormKeyFull", "BtnRoll");
     constexpr int kScreenHeight = 2048;
     std::optional<Geometry> g;
-    XSession::waitUntil("the full keyboard rolled up to its strip", [&] {
-        g = session.geometry(keyboard);
-        return g && g->height == 2 * kfull::kPlan.rolledUpHeight;
-    });
+    // The roll resizes the window, then moves it: the wait is for both (the X server may
+    // report the new size before the move).
+    const int stripY = kScreenHeight - 2 * kfull::kPlan.rolledUpTopFromBottom;
+    XSession::waitUntil("the full keyboard rolled up to its strip at y " + std::to_string(stripY),
+                        [&] {
+                            g = session.geometry(keyboard);
+                            return g && g->height == 2 * kfull::kPlan.rolledUpHeight
+                                   && g->y == stripY;
+                        });
     pointAway();
     EXPECT_EQ(g->x, 0);
     EXPECT_EQ(g->y, kScreenHeight - 2 * kfull::kPlan.rolledUpTopFromBottom);
