@@ -9,8 +9,9 @@ cmake --build build/release --parallel "$(nproc)"
 cd build/release
 
 failed=0
-# The unit and gui tests run once: a failure there is a failure.
-ctest --output-on-failure --timeout 300 -LE e2e "$@" || failed=1
+# The unit and gui tests run once, side by side (none needs a display): a failure there is a
+# failure.
+ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE e2e "$@" || failed=1
 
 # The names of the tests that failed in ctest's last run, one a line.
 last_failed() {
