@@ -8,4 +8,4 @@ bash scripts/setup.sh
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDWELL_SANITIZE=ON >/dev/null
 cmake --build build/sanitize --parallel "$(nproc)"
 cd build/sanitize
-ctest --output-on-failure --timeout 600 -LE e2e "$@"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" -LE e2e "$@"
