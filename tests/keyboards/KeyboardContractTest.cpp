@@ -44,32 +44,7 @@ constexpr TColor Y = color::clYellow, R = color::clRed, N = color::clNavy, Lime 
                  Sky = color::clSkyBlue, White = color::clWhite, None = kNoEffect,
                  Any = kUnchecked;
 
-// A RecordingPlatform that notes the watched button's colour at every effect a keyboard can
-// have: a key going down, a lock turned, a layout asked for, a door command, a volume set, a
-// shutdown request; the fixture notes the boxes the same way.
-class EffectWatchingPlatform : public test::PaintWatchingPlatform {
-public:
-    std::string CdDoorCommand(CdDoor command) override
-    {
-        noteEffect();
-        return PaintWatchingPlatform::CdDoorCommand(command);
-    }
-    void waveOutSetVolume(uint32_t value) override
-    {
-        noteEffect();
-        PaintWatchingPlatform::waveOutSetVolume(value);
-    }
-    std::string ExitWindowsEx(unsigned flags) override
-    {
-        noteEffect();
-        return PaintWatchingPlatform::ExitWindowsEx(flags);
-    }
-    void noteEffect()
-    {
-        if (watched)
-            coloursAtEffect.push_back(watched->color());
-    }
-};
+using test::EffectWatchingPlatform;
 
 using Maker =
     std::function<std::unique_ptr<KeyboardPanel>(const PanelContext&, std::function<void()>)>;

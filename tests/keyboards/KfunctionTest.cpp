@@ -48,48 +48,12 @@ uint32_t bothChannels(uint16_t wave)
     return uint32_t{wave} | uint32_t{wave} << 16;
 }
 
-// A RecordingPlatform that also notes a watched button's colour at each effect: a key going
-// down, a CD door command, a volume set, a shutdown request. With the boxes noted the same
-// way (see the fixture), the order of paint and action can be read.
-class PaintWatchingPlatform : public RecordingPlatform {
-public:
-    const ShapeButton* watched = nullptr;
-    std::vector<TColor> coloursAtEffect;
-
-    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override
-    {
-        if (!(flags & KEYEVENTF_KEYUP))
-            note();
-        RecordingPlatform::keybd_event(vk, scan, flags);
-    }
-    std::string CdDoorCommand(CdDoor command) override
-    {
-        note();
-        return RecordingPlatform::CdDoorCommand(command);
-    }
-    void waveOutSetVolume(uint32_t value) override
-    {
-        note();
-        RecordingPlatform::waveOutSetVolume(value);
-    }
-    std::string ExitWindowsEx(unsigned flags) override
-    {
-        note();
-        return RecordingPlatform::ExitWindowsEx(flags);
-    }
-    void note()
-    {
-        if (watched)
-            coloursAtEffect.push_back(watched->color());
-    }
-};
-
 std::string shownLevel(const TimePanel* volume)
 {
     return volume->text().remove(QLatin1Char('\n')).toStdString();
 }
 
-class KfunctionTest : public test::PanelFixture<PaintWatchingPlatform> {
+class KfunctionTest : public test::PanelFixture<test::EffectWatchingPlatform> {
 protected:
     void SetUp() override
     {
@@ -100,7 +64,7 @@ protected:
         panel->FormShow();
         finishBackgroundWork();
         platform.clear();
-        messages.onBox = [this] { platform.note(); };
+        messages.onBox = [this] { platform.noteEffect(); };
     }
     void TearDown() override { panel.reset(); }
 
