@@ -330,12 +330,17 @@ bool GnomeInputSources::tapBinding(Direction direction, const std::string& befor
     }
     if (before.empty())
         return true;  // nothing to compare with: the platform cannot tell the layout
-    if (!waitFor([&] { return m_desktop.activeLayout() != before; }, m_timing.switchWait)) {
-        logLine("the desktop did not switch its input source on " + *sent + " (" + before
-                + " is still active)");
-        return false;
-    }
-    return true;
+    if (waitFor([&] { return m_desktop.activeLayout() != before; }, m_timing.switchWait))
+        return true;
+    // The shell drops a binding that comes while it is still taking up a change of the
+    // sources or of the layout; a second one, a wait later, reaches it.
+    const std::optional<KeyChord> chord = parseAccelerator(*sent);
+    if (chord && sendChord(*chord)
+        && waitFor([&] { return m_desktop.activeLayout() != before; }, m_timing.switchWait))
+        return true;
+    logLine("the desktop did not switch its input source on " + *sent + " (" + before
+            + " is still active)");
+    return false;
 }
 
 bool GnomeInputSources::sendChord(const KeyChord& chord)

@@ -419,11 +419,12 @@ TEST_P(FailedSwitch, IsLoggedAndLeavesNothingHeld)
 }
 
 const FailureRow kFailureRows[] = {
+    // Sent twice (the shell drops a binding while it takes up a change), then given up.
     {"TheShellIgnoresItsBinding",
      {"<Super>space"},
      false,
      "did not switch its input source on <Super>space (us is still active)",
-     4},
+     8},
     {"TheUserRemovedTheBinding", {}, true, "switch-input-source binding (none is set)", 0},
     {"TheBindingIsDisabled", {"disabled"}, true, "binding (disabled)", 0},
     {"TheBindingNamesNoKey",
