@@ -37,6 +37,24 @@ std::u32string decode(std::string_view text)
     return out;
 }
 
+// Calls f(word, count) for each "word<TAB>count" line of text (the frequency list and the
+// user's counts share the form); other lines are passed over.
+template <typename F>
+void forEachCountedWord(std::string_view text, F&& f)
+{
+    while (!text.empty()) {
+        const std::size_t eol = text.find('\n');
+        const std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        f(decode(line.substr(0, tab)),
+          static_cast<unsigned>(
+              std::strtoul(std::string(line.substr(tab + 1)).c_str(), nullptr, 10)));
+    }
+}
+
 std::string encode(std::u32string_view text)
 {
     std::string out;
@@ -108,19 +126,9 @@ bool ThaiEngine::load()
               [](const Entry& a, const Entry& b) { return a.word < b.word; });
 
     // Words of the real text that the dictionary lacks are words all the same.
-    std::string_view rest = m_frequencies;
-    while (!rest.empty()) {
-        const std::size_t eol = rest.find('\n');
-        const std::string_view line = rest.substr(0, eol);
-        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        const std::u32string word = decode(line.substr(0, tab));
-        const unsigned count = static_cast<unsigned>(
-            std::strtoul(std::string(line.substr(tab + 1)).c_str(), nullptr, 10));
+    forEachCountedWord(m_frequencies, [&](const std::u32string& word, unsigned count) {
         if (word.size() < kMinWord)
-            continue;
+            return;
         auto at =
             std::lower_bound(m_entries.begin(), m_entries.end(), word,
                              [](const Entry& e, const std::u32string& w) { return e.word < w; });
@@ -128,7 +136,7 @@ bool ThaiEngine::load()
             at->frequency += count;
         else
             m_entries.insert(at, {word, count, 0, true});
-    }
+    });
     m_breaker = std::make_unique<Breaker>();
     m_loaded = true;
     loadUserWords();
@@ -140,20 +148,10 @@ void ThaiEngine::loadUserWords()
     const std::optional<std::string> text = m_folder.readFile(kUserWords);
     if (!text)
         return;
-    std::string_view rest = *text;
-    while (!rest.empty()) {
-        const std::size_t eol = rest.find('\n');
-        const std::string_view line = rest.substr(0, eol);
-        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        const std::u32string word = decode(line.substr(0, tab));
-        const unsigned count = static_cast<unsigned>(
-            std::strtoul(std::string(line.substr(tab + 1)).c_str(), nullptr, 10));
+    forEachCountedWord(*text, [&](const std::u32string& word, unsigned count) {
         for (unsigned i = 0; i < count && i < 100000; ++i)
             countUserWord(word);
-    }
+    });
 }
 
 void ThaiEngine::saveUserWords()
