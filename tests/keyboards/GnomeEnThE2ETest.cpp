@@ -116,6 +116,16 @@ public:
                                      + " where its overview should be closed");
     }
 
+    // Waits until the shell has switched away from the group and has let the keyboard and the
+    // pointer go again: its switcher holds both for a moment after the switch, and a click
+    // then is the switcher's (a user sees the switch before the next click).
+    void waitForSwitchFrom(int group)
+    {
+        XSession::waitUntil("the shell to switch its input source",
+                            [&] { return session.keyboardGroup() != group; });
+        waitForShell();
+    }
+
     // The user's input sources as gsettings prints them.
     std::string inputSources()
     {
@@ -145,8 +155,12 @@ TEST_P(GnomeEnTh, EnThThenAKeyTypesThaiAndASecondEnThTypesUsAgain)
 {
     const EnThRow& row = GetParam();
     desk->openKeyboard(row.launcherButton, row.panel);
-    for (const std::string& control : row.clicks)
+    for (const std::string& control : row.clicks) {
+        const int group = desk->session.keyboardGroup();
         desk->session.click(row.panel, control);
+        if (control == "BtnChangeFont")
+            desk->waitForSwitchFrom(group);
+    }
     desk->session.movePointer(1100, 60);
 
     EXPECT_EQ(desk->typedLine(), row.line);

@@ -841,11 +841,37 @@ void XSession::clickAt(int x, int y)
     // shell 4 of 4, xfwm4 5 of 10, where a release 100 ms after the press was enough). A
     // hand's click has a moment between each.
     Display* d = dpy(xdisplay());
+    // A busy window manager takes longer than that to read the motion (a click on the
+    // launcher lost now and then under the GNOME shell with every core busy).
+    waitForWindowManager();
     for (const bool press : {true, false}) {
         std::this_thread::sleep_for(100ms);
         XTestFakeButtonEvent(d, 1, press ? True : False, CurrentTime);
         XSync(d, False);
     }
+}
+
+void XSession::waitForWindowManager()
+{
+    Display* d = dpy(xdisplay());
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(d, probe, StructureNotifyMask);
+    XWindowChanges changes{};
+    changes.width = 2;
+    XConfigureWindow(d, probe, CWWidth, &changes);
+    XSync(d, False);
+    const bool answered = waitFor([&] {
+        XEvent e;
+        XSync(d, False);
+        while (XCheckTypedWindowEvent(d, probe, ConfigureNotify, &e))
+            if (e.xconfigure.width == 2)
+                return true;
+        return false;
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    if (!answered)
+        throw WaitTimeout("XSession: the window manager did not answer a configure request");
 }
 
 void XSession::listenToKeys(unsigned long window)

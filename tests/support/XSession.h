@@ -163,6 +163,10 @@ public:
     // Moves the pointer to (x, y) and clicks the left button there, as a hand does: under
     // KWin the press comes a moment after the pointer arrived.
     void clickAt(int x, int y);
+    // Returns once the window manager has read every event that came before: a configure request
+    // of an unmapped window of this session's goes through the window manager (it redirects
+    // them all), which answers in the order its events came.
+    void waitForWindowManager();
 
     // Starts counting the key presses that the server delivers to window; any client may
     // listen to a window's keys next to its owner. For a test that types into a window of

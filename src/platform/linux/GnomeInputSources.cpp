@@ -8,10 +8,13 @@
 // which makes it the most recent: repeated backward uses visit every source in turn. A binding
 // that arrives while the shell still finishes the previous switch is dropped (measured: 5 of
 // 20 back to back; none of 90 with 50 ms between), and dropped keys reach no application.
+// The shell makes the new layout active before it lets the keyboard go: a key sent in between
+// goes to the shell and is lost (the key right after EN/TH, now and then on a busy machine).
 
 #include "GnomeInputSources.h"
 
 #include "base/Ascii.h"
+#include "base/Log.h"
 
 #include <gio/gio.h>
 #include <xkbcommon/xkbcommon.h>
@@ -328,19 +331,39 @@ bool GnomeInputSources::tapBinding(Direction direction, const std::string& befor
                 + (accelerators.empty() ? "none is set" : joined(accelerators)) + ")");
         return false;
     }
-    if (before.empty())
+    if (before.empty()) {
+        waitForRelease();
         return true;  // nothing to compare with: the platform cannot tell the layout
-    if (waitFor([&] { return m_desktop.activeLayout() != before; }, m_timing.switchWait))
-        return true;
-    // The shell drops a binding that comes while it is still taking up a change of the
-    // sources or of the layout; a second one, a wait later, reaches it.
-    const std::optional<KeyChord> chord = parseAccelerator(*sent);
-    if (chord && sendChord(*chord)
-        && waitFor([&] { return m_desktop.activeLayout() != before; }, m_timing.switchWait))
-        return true;
-    logLine("the desktop did not switch its input source on " + *sent + " (" + before
-            + " is still active)");
-    return false;
+    }
+    const auto switched = [&] { return m_desktop.activeLayout() != before; };
+    bool done = waitFor(switched, m_timing.switchWait);
+    if (!done) {
+        // The shell drops a binding that comes while it is still taking up a change of the
+        // sources or of the layout; a second one, a wait later, reaches it.
+        const std::optional<KeyChord> chord = parseAccelerator(*sent);
+        done = chord && sendChord(*chord) && waitFor(switched, m_timing.switchWait);
+    }
+    waitForRelease();
+    if (!done)
+        logLine("the desktop did not switch its input source on " + *sent + " (" + before
+                + " is still active)");
+    return done;
+}
+
+void GnomeInputSources::waitForRelease()
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!waitFor([&] { return !m_desktop.inputHeldElsewhere(); }, m_timing.releaseWait)) {
+        logLine("another program still holds the keyboard after the switch of the input "
+                "source; the next key may not reach the application");
+        return;
+    }
+    log::debugWith(log::Category::Platform, [&] {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        return "GNOME input sources: the keyboard was free " + std::to_string(waited.count())
+               + " ms after the switch";
+    });
 }
 
 bool GnomeInputSources::sendChord(const KeyChord& chord)

@@ -31,6 +31,9 @@ public:
     virtual std::vector<std::string> keymapLayouts() = 0;
     // The one of those the keyboard types with now; empty when the platform cannot tell.
     virtual std::string activeLayout() = 0;
+    // Whether another program holds the keyboard and pointer to itself now (the shell does
+    // while its switcher is up): a key sent then goes to it, not to the user's application.
+    virtual bool inputHeldElsewhere() = 0;
 };
 
 // One of the user's input sources: an XKB layout ("th", "us+intl") or an IBus engine.
@@ -58,12 +61,14 @@ bool gnomeOwnsKeyboardLayout(const char* currentDesktop);
 
 class GnomeInputSources {
 public:
-    // How long a switch may take before it counts as not taken, and the pause the shell
-    // needs after one switch before it hears the next binding.
+    // How long a switch may take before it counts as not taken, the pause the shell needs
+    // after one switch before it hears the next binding, and the longest wait for the shell
+    // to let the keyboard go after a switch.
     struct Timing {
         std::chrono::milliseconds switchWait{1000};
         std::chrono::milliseconds keymapWait{3000};
         std::chrono::milliseconds settle{100};
+        std::chrono::milliseconds releaseWait{2000};
     };
 
     // Opens the user's input-source and key-binding settings. Null, with the reason in error,
@@ -96,9 +101,13 @@ private:
     GnomeInputSources(InputSourceDesktop& desktop, std::unique_ptr<Settings> settings,
                       Timing timing);
     // Sends the binding of that direction once and waits until the active layout is no longer
-    // before. False when no binding could be sent or the layout did not change.
+    // before and the shell has let the keyboard go again. False when no binding could be sent
+    // or the layout did not change.
     bool tapBinding(Direction direction, const std::string& before);
     bool sendChord(const KeyChord& chord);
+    // Waits, at most releaseWait, until no other program holds the keyboard (logged when one
+    // still does).
+    void waitForRelease();
 
     InputSourceDesktop& m_desktop;
     std::unique_ptr<Settings> m_settings;

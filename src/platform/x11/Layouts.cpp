@@ -287,4 +287,29 @@ std::string X11Platform::activeLayout()
     return group < layouts.size() ? layouts[group] : std::string();
 }
 
+bool X11Platform::inputHeldElsewhere()
+{
+    // X has no question for another client's grab. A grab of the pointer fails with
+    // AlreadyGrabbed while another client holds one, and one that succeeds is let go at once.
+    // It is taken on the deepest window under the pointer, where a grab makes no crossing
+    // event: no panel sees the pointer leave and come back.
+    Display* d = m_display;
+    XErrorTrap trap(d);
+    Window window = DefaultRootWindow(d);
+    for (;;) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(d, window, &root, &child, &rootX, &rootY, &x, &y, &mask) || !child)
+            break;
+        window = child;
+    }
+    const int result =
+        XGrabPointer(d, window, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabPointer(d, CurrentTime);
+    sync();
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
 }  // namespace dwell

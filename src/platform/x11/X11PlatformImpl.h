@@ -99,6 +99,7 @@ private:
     bool sendKeysym(uint32_t keysym, bool down) override;
     std::vector<std::string> keymapLayouts() override;
     std::string activeLayout() override;
+    bool inputHeldElsewhere() override;
     // Releases the modifier keys this object holds (a latched Shift, Ctrl or Alt) while the
     // shell's binding is sent, which it would otherwise read as another binding or none, and
     // presses them again afterwards.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -33,7 +34,7 @@ using namespace std::chrono_literals;
 const bool kMemoryBackend = [] { return setenv("GSETTINGS_BACKEND", "memory", 1) == 0; }();
 
 // The waits of a shell that answers at once; a switch not taken is known after 50 ms.
-constexpr GnomeInputSources::Timing kQuick{50ms, 50ms, 0ms};
+constexpr GnomeInputSources::Timing kQuick{50ms, 50ms, 0ms, 50ms};
 
 std::string keysymName(uint32_t keysym)
 {
@@ -97,6 +98,7 @@ public:
     bool answers = true;              // false: a shell that ignores its bindings
     bool reloads = true;              // false: a shell that never takes up changed sources
     bool blind = false;               // true: a platform that cannot read the keymap
+    int holdsAfterSwitch = 0;         // how many looks find the keyboard still held after a switch
     std::vector<std::string> record;  // "+Super_L" for a press, "-Super_L" for a release
     int switches = 0;
 
@@ -135,7 +137,16 @@ public:
         return blind || m_mru.empty() ? std::string() : m_mru.front();
     }
 
+    bool inputHeldElsewhere() override
+    {
+        if (m_holding == 0)
+            return false;
+        --m_holding;
+        return true;
+    }
+
     bool nothingHeld() const { return m_held.empty(); }
+    bool holdsTheKeyboard() const { return m_holding > 0; }
     // Makes a source the most recently used, as the user's own switch would.
     void use(const std::string& id)
     {
@@ -158,6 +169,7 @@ private:
         m_mru.erase(m_mru.begin() + long(i));
         m_mru.insert(m_mru.begin(), id);
         ++switches;
+        m_holding = holdsAfterSwitch;
     }
     void reload()
     {
@@ -179,6 +191,7 @@ private:
     GSettings* m_sources;
     std::vector<std::string> m_mru;
     std::vector<uint32_t> m_held;
+    int m_holding = 0;  // looks left before the switcher lets the keyboard go
 };
 
 class GnomeInputSourcesTest : public ::testing::Test {
@@ -309,6 +322,27 @@ TEST_F(GnomeInputSourcesTest, SwitchingToThaiSendsTheBindingOnceAndThaiIsCurrent
     shell->record.clear();
     EXPECT_TRUE(input.switchTo("th"));
     EXPECT_TRUE(shell->record.empty());
+}
+
+// The shell makes the new layout active before its switcher lets the keyboard go; a key sent in
+// between would be the shell's. The switch ends once it has let go, or says it has not.
+TEST_F(GnomeInputSourcesTest, TheSwitchEndsOnceTheShellLetsTheKeyboardGo)
+{
+    setSources({{"xkb", "us"}, {"xkb", "th"}});
+    shell->holdsAfterSwitch = 3;
+    GnomeInputSources& input = open();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(input.switchTo("th"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(shell->holdsTheKeyboard());
+
+    shell->holdsAfterSwitch = std::numeric_limits<int>::max();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(input.switchToNext());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("another program still holds the keyboard"), std::string::npos) << log;
+    EXPECT_EQ(shell->activeLayout(), "us");
+    EXPECT_TRUE(shell->nothingHeld());
 }
 
 TEST_F(GnomeInputSourcesTest, ThaiMissingIsAddedThenSwitchedTo)
