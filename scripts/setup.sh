@@ -35,6 +35,9 @@ packages=(
   # layout; the GNOME shell itself and Xfce's window manager for the end-to-end tests
   # (91 packages, 171 MB, 15 s on a Debian 12 machine like ours)
   libglib2.0-dev gsettings-desktop-schemas libglib2.0-bin gnome-shell xfwm4 xfconf
+  # IBus, which GNOME starts beside its shell: the shell records the input source it made
+  # active (what EN/TH on GNOME on Wayland reads back) only once IBus runs
+  ibus
   # the Debian package, its icons and its checks
   dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils
   # fonts: a sans-serif face and a Thai face for the captions and key pictures

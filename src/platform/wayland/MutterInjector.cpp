@@ -4,9 +4,12 @@
 
 #include "base/Log.h"
 #include "platform/keymap/KeymapModel.h"
+#include "platform/linux/GnomeInputSources.h"
 
 #include <systemd/sd-bus.h>
+#include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -18,6 +21,7 @@ constexpr const char* kService = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kPath = "/org/gnome/Mutter/RemoteDesktop";
 constexpr const char* kInterface = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kSessionInterface = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr const char* kShellService = "org.gnome.Shell";
 constexpr const char* kIdleService = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kIdlePath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kIdleInterface = "org.gnome.Mutter.IdleMonitor";
@@ -29,6 +33,32 @@ constexpr uint64_t kCallTimeoutUs = 2'000'000;
 // monitor is waited for this long.
 constexpr std::chrono::milliseconds kWarmUpLimit{1000};
 constexpr unsigned kEvdevLeftShift = 42;
+// The modifier keys a latch may hold (left and right Shift, Ctrl, Alt, Super), by evdev code.
+constexpr unsigned kEvdevModifiers[] = {42, 54, 29, 97, 56, 100, 125, 126};
+// XKB keycodes are evdev codes plus 8.
+constexpr unsigned kEvdevToXkb = 8;
+
+// The evdev code of the key whose first level carries keysym in the model's keymap, the active
+// group first; 0 when no key does.
+unsigned evdevFor(const KeymapModel& model, uint32_t keysym)
+{
+    xkb_keymap* keymap = model.keymap();
+    if (!keymap)
+        return 0;
+    const xkb_layout_index_t groups = xkb_keymap_num_layouts(keymap);
+    for (xkb_layout_index_t step = 0; step < groups; ++step) {
+        const xkb_layout_index_t group = (model.group() + step) % groups;
+        for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap);
+             code <= xkb_keymap_max_keycode(keymap); ++code) {
+            const xkb_keysym_t* syms = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap, code, group, 0, &syms);
+            if (code >= kEvdevToXkb && std::find(syms, syms + std::max(count, 0), keysym)
+                                           != syms + std::max(count, 0))
+                return code - kEvdevToXkb;
+        }
+    }
+    return 0;
+}
 
 // One session-bus connection, closed (and with it every session it made) at the end.
 struct Bus {
@@ -59,7 +89,26 @@ struct Reply {
     }
 };
 
-class MutterInjector final : public Injector {
+// Whether a program owns the name on the bus (logged when the bus does not say).
+bool busHasName(sd_bus* bus, const char* name)
+{
+    Reply reply;
+    int has = 0;
+    const int rc = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus", "NameHasOwner", &reply.error,
+                                      &reply.message, "s", name);
+    if (rc < 0 || sd_bus_message_read(reply.message, "b", &has) < 0) {
+        log::warning(log::Category::Platform, std::string("the session bus does not say whether ")
+                                                  + name + " is there: " + reply.why(rc));
+        return false;
+    }
+    return has != 0;
+}
+
+// The InputSourceDesktop side lends GNOME's input sources this session's keys and the
+// desktop's layouts as GNOME's settings say them: EN/TH goes through the user's input sources
+// and the shell's own switch binding, as on GNOME on Xorg.
+class MutterInjector final : public Injector, private InputSourceDesktop {
 public:
     MutterInjector(std::unique_ptr<Bus> bus, std::string session)
         : m_bus(std::move(bus)), m_session(std::move(session))
@@ -139,19 +188,32 @@ public:
     {
         if (model.group() == group)
             return true;
-        log::warning(log::Category::Platform,
-                     "GNOME switches its input sources itself: " + model.layouts()[group]
-                         + " is not made active from here (the desktop's own binding, "
-                           "Super+Space by default, does)");
-        return false;
+        GnomeInputSources* sources = inputSources(model);
+        if (!sources)
+            return false;
+        const std::string layout = model.layouts().at(group);
+        // A latched Shift, Ctrl or Alt is let up while the binding goes out (with it held the
+        // shell would read another binding or none) and pressed again afterwards.
+        std::vector<unsigned> setAside;
+        for (const unsigned evdev : kEvdevModifiers)
+            if (model.isDown(evdev))
+                setAside.push_back(evdev);
+        for (const unsigned evdev : setAside)
+            key(evdev, false);
+        sources->switchTo(layout);
+        for (const unsigned evdev : setAside)
+            key(evdev, true);
+        refreshLayouts(model);
+        return model.group() == group;
     }
 
-    int addLayout(KeymapModel&, const std::string& layout) override
+    int addLayout(KeymapModel& model, const std::string& layout) override
     {
-        log::warning(log::Category::Platform,
-                     "GNOME's input sources are not extended from here: " + layout
-                         + " is not added (Settings, Keyboard, Input Sources does)");
-        return -1;
+        GnomeInputSources* sources = inputSources(model);
+        if (!sources || !sources->addSource(layout))
+            return -1;
+        refreshLayouts(model);
+        return model.groupOf(layout);
     }
 
     // Each call has been answered by the time it returns.
@@ -223,9 +285,57 @@ private:
         }
     }
 
+    // GNOME's input sources, opened at the first switch; null (logged) when its settings
+    // schemas are missing. model is the one the keys of the switch binding are looked up in.
+    GnomeInputSources* inputSources(const KeymapModel& model)
+    {
+        m_model = &model;
+        if (!m_inputSourcesTried) {
+            m_inputSourcesTried = true;
+            // Mutter alone switches nothing: there the binding would reach the application
+            // (a space typed into it).
+            if (!busHasName(m_bus->bus, kShellService)) {
+                log::warning(log::Category::Platform,
+                             "the GNOME shell is not on the session bus: its input sources do "
+                             "not switch, and EN/TH does not either");
+                return nullptr;
+            }
+            std::string error;
+            m_inputSources = GnomeInputSources::open(*this, error);
+            if (!m_inputSources)
+                log::warning(log::Category::Platform,
+                             "GNOME's input sources: " + error + "; EN/TH does not switch");
+        }
+        return m_inputSources.get();
+    }
+
+    bool sendKeysym(uint32_t keysym, bool down) override
+    {
+        const unsigned evdev = m_model ? evdevFor(*m_model, keysym) : 0;
+        if (evdev == 0)
+            return false;
+        key(evdev, down);
+        return !m_broken;
+    }
+    std::vector<std::string> keymapLayouts() override { return m_layouts.read().layouts; }
+    // The shell records the source it made active in the most recently used ones; it does so
+    // once IBus is up (GNOME starts it): without IBus a switch cannot be seen from here.
+    std::string activeLayout() override
+    {
+        const DesktopLayouts desktop = m_layouts.read();
+        return desktop.current < desktop.layouts.size() ? desktop.layouts[desktop.current]
+                                                        : std::string();
+    }
+    // Keys from the session go through the shell's own event handling in order: its switcher
+    // has ended before the next key of ours comes.
+    bool inputHeldElsewhere() override { return false; }
+
     std::unique_ptr<Bus> m_bus;
     std::string m_session;
     bool m_broken = false;
+    const KeymapModel* m_model = nullptr;
+    std::unique_ptr<GnomeInputSources> m_inputSources;
+    bool m_inputSourcesTried = false;
     GnomeLayouts m_layouts;
     DesktopLayouts m_seen{{"-"}, 0};  // what the model was last brought up to date with
 };
@@ -239,18 +349,7 @@ bool mutterRemoteDesktopOffered()
         log::debug(log::Category::Platform, "no session bus: GNOME's remote desktop is not there");
         return false;
     }
-    Reply reply;
-    int has = 0;
-    const int rc = sd_bus_call_method(bus.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                      "org.freedesktop.DBus", "NameHasOwner", &reply.error,
-                                      &reply.message, "s", kService);
-    if (rc < 0 || sd_bus_message_read(reply.message, "b", &has) < 0) {
-        log::warning(log::Category::Platform,
-                     "the session bus does not say whether GNOME's remote desktop is there: "
-                         + reply.why(rc));
-        return false;
-    }
-    return has != 0;
+    return busHasName(bus.bus, kService);
 }
 
 std::unique_ptr<Injector> makeMutterInjector(KeymapModel& model, std::string& error)

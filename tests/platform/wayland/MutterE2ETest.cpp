@@ -34,12 +34,16 @@ protected:
         const char* bin = std::getenv("DWELL_BIN_DIR");
         ASSERT_TRUE(bin) << "DWELL_BIN_DIR is not set";
         client = std::string(bin) + "/wayland-input-client";
-        session = std::make_unique<MutterSession>(desktopLayouts());
+        session = makeSession();
         typed = session->dir() + "/typed.txt";
     }
 
     // The desktop's keymap, its first layout active; Mutter's default (US English) when empty.
     virtual std::string desktopLayouts() const { return {}; }
+    virtual std::unique_ptr<MutterSession> makeSession() const
+    {
+        return std::make_unique<MutterSession>(desktopLayouts());
+    }
 
     // A maximized terminal that writes what it receives, byte for byte, into typed. It has the
     // focus once a key typed by the test reaches it (a space, which every layout has): its
@@ -50,7 +54,17 @@ protected:
         session->spawn({"foot", "--maximized", "sh", "-c",
                         "stty -icanon -echo; " + before + "head -c 1 > /dev/null; touch " + focused
                             + "; exec cat > " + typed});
+        // The GNOME shell gives a new window no focus when input came after it was started
+        // (the test's own keys, typed while the terminal starts): a click on the terminal
+        // then gives it the focus, as a hand would.
+        bool first = true;
         SwaySession::waitUntil("the terminal to have the focus", [&] {
+            if (!first) {
+                session->movePointer(640, 400);
+                session->press();
+                session->release();
+            }
+            first = false;
             type(" ");
             return SwaySession::waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
         });
@@ -281,6 +295,60 @@ TEST_F(TapdeckOnMutter, ClickdecksLeftClickReachesTheTerminal)
         return SwaySession::readFile(typed).find("\x1b[M ") != std::string::npos;
     });
 }
+
+// EN/TH under the whole GNOME shell on Wayland: it goes through the user's input sources and
+// the shell's own switch binding, sent through tapdeck's remote-desktop session; the keys then
+// type in the source the shell made active.
+struct ShellRow {
+    const char* name;
+    const char* inputSources;  // the user's when the session starts
+};
+
+void PrintTo(const ShellRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TapdeckOnGnomeShell : public TapdeckOnMutter, public ::testing::WithParamInterface<ShellRow> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MutterSession::missingShellPackages(); !missing.empty())
+            GTEST_SKIP() << "the GNOME shell cannot run here: install " << missing
+                         << " (scripts/setup.sh does)";
+        TapdeckOnMutter::SetUp();
+    }
+    std::unique_ptr<MutterSession> makeSession() const override
+    {
+        return std::make_unique<MutterSession>(MutterSession::GnomeShell{GetParam().inputSources});
+    }
+    // The source the shell made active: the first of its most recently used.
+    bool activeIs(const std::string& layout)
+    {
+        return session->run({"gsettings", "get", "org.gnome.desktop.input-sources",
+                             "mru-sources"})
+            .starts_with("[('xkb', '" + layout + "')");
+    }
+};
+
+TEST_P(TapdeckOnGnomeShell, EnThThenAKeyTypesThaiAndASecondEnThTypesUsAgain)
+{
+    startWithKeyboard();
+    restOn("BtnChangeFont", "the shell to make Thai active", [&] { return activeIs("th"); });
+    restToType("Btn25", "\u0e1f");
+    restOn("BtnChangeFont", "the shell to make US English active", [&] { return activeIs("us"); });
+    restToType("Btn25", "\u0e1fa");
+    EXPECT_NE(session->inputSources().find("('xkb', 'th')"), std::string::npos)
+        << session->inputSources();
+}
+
+const ShellRow kShellRows[] = {
+    {"ThaiAmongTheSources", "us,th"},
+    // A user who has US English alone: EN/TH adds Thai to the input sources.
+    {"UsAloneGetsThaiAdded", "us"},
+};
+INSTANTIATE_TEST_SUITE_P(InputSources, TapdeckOnGnomeShell, ::testing::ValuesIn(kShellRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dwell::test

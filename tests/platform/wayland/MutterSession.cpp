@@ -75,35 +75,123 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
     ::mkdir((m_dir + "/run").c_str(), 0700);
     if (m_dropPrivileges)
         giveToSessionUser(m_dir);
-    const std::string bus = m_dir + "/bus";
     try {
-        m_bus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                   "--address=unix:path=" + bus},
-                                  {}),
-                           {});
-        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        startBus();
         if (!desktopLayouts.empty())
             startSystemLayouts(desktopLayouts);
-        const int logFd =
-            ::open((m_dir + "/mutter.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        // Mutter writes its messages on standard error: the log file takes both.
-        std::vector<std::string> mutter =
-            asUser({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", "mutter", "--headless", "--wayland",
-                    "--virtual-monitor",
-                    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
-                    "--wayland-display", kSocket, "--sm-disable"},
-                   m_systemEnv);
-        // The compositor has no displays yet: take them out of its environment.
-        std::erase_if(mutter, [](const std::string& a) {
-            return a.starts_with("WAYLAND_DISPLAY=") || a.starts_with("DISPLAY=")
-                   || a.starts_with("XAUTHORITY=");
+        start({"mutter", "--headless", "--wayland", "--virtual-monitor",
+               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
+               "--wayland-display", kSocket, "--sm-disable"});
+    } catch (...) {
+        stopAll();
+        throw;
+    }
+}
+
+MutterSession::MutterSession(const GnomeShell& shell)
+{
+    m_dropPrivileges = ::geteuid() == 0;
+    m_dir = makeSessionFolder("dwell-mutter");
+    ::mkdir((m_dir + "/run").c_str(), 0700);
+    if (m_dropPrivileges)
+        giveToSessionUser(m_dir);
+    try {
+        startBus();
+        setInputSources(shell.inputSources.empty() ? "us" : shell.inputSources);
+        // The shell's banners would slide over the panels while the test rests on them, and
+        // the hand, which starts each move from the top-left corner, would open the overview
+        // through the hot corner there.
+        run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"});
+        run({"gsettings", "set", "org.gnome.desktop.interface", "enable-hot-corners", "false"});
+        m_systemEnv = startSystemBus();
+        m_logind = spawnGroup(asUser({"/usr/bin/python3", "-m", "dbusmock", "--system",
+                                      "--template", "logind"},
+                                     m_systemEnv),
+                              {});
+        SwaySession::waitUntil("the logind mock on the private system bus", [&] {
+            return runCapturing(asUser({"gdbus", "call", "--system", "--dest",
+                                        "org.freedesktop.DBus", "--object-path",
+                                        "/org/freedesktop/DBus", "--method",
+                                        "org.freedesktop.DBus.NameHasOwner",
+                                        "org.freedesktop.login1"},
+                                       m_systemEnv))
+                       .find("true")
+                   != std::string::npos;
         });
-        m_mutter = spawnGroup(mutter, {}, logFd);
-        ::close(logFd);
-        // Mutter names the display of its XWayland in its log and writes its cookie into
-        // the runtime folder; X clients need both.
-        static const std::regex display(R"(Using public X11 display (:[0-9]+))");
-        SwaySession::waitUntil("Mutter's socket, XWayland's display and its cookie", [&] {
+        m_systemEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
+        start({"gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
+               "--wayland-display", kSocket, "--sm-disable"});
+        // The shell ends its start in the overview, where no window takes the focus.
+        auto overview = [this](const std::string& method, const std::string& value) {
+            std::vector<std::string> call = {
+                "gdbus",       "call",         "--session",
+                "--dest",      "org.gnome.Shell", "--object-path",
+                "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties." + method,
+                "org.gnome.Shell", "OverviewActive"};
+            if (!value.empty())
+                call.push_back(value);
+            return run(call);
+        };
+        SwaySession::waitUntil(
+            "the GNOME shell to show its overview at the end of its start",
+            [&] { return overview("Get", "").find("<true>") != std::string::npos; },
+            std::chrono::seconds(30));
+        overview("Set", "<false>");
+        SwaySession::waitUntil("the GNOME shell to leave its overview", [&] {
+            return overview("Get", "").find("<false>") != std::string::npos;
+        });
+    } catch (...) {
+        stopAll();
+        throw;
+    }
+}
+
+std::string MutterSession::missingShellPackages()
+{
+    std::string missing;
+    for (const auto& [program, package] : std::vector<std::pair<std::string, std::string>>{
+             {"gnome-shell", "gnome-shell"}, {"ibus-daemon", "ibus"}, {"gsettings", "libglib2.0-bin"}})
+        if (!onPath(program))
+            missing += (missing.empty() ? "" : ", ") + package;
+    return missing;
+}
+
+std::string MutterSession::inputSources()
+{
+    return run({"gsettings", "get", "org.gnome.desktop.input-sources", "sources"});
+}
+
+void MutterSession::startBus()
+{
+    const std::string bus = m_dir + "/bus";
+    m_bus = spawnGroup(
+        asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus},
+               {}),
+        {});
+    SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+}
+
+void MutterSession::start(const std::vector<std::string>& compositor)
+{
+    const int logFd = ::open((m_dir + "/mutter.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Mutter writes its messages on standard error: the log file takes both.
+    std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1"};
+    argv.insert(argv.end(), compositor.begin(), compositor.end());
+    std::vector<std::string> command = asUser(argv, m_systemEnv);
+    // The compositor has no displays yet: take them out of its environment.
+    std::erase_if(command, [](const std::string& a) {
+        return a.starts_with("WAYLAND_DISPLAY=") || a.starts_with("DISPLAY=")
+               || a.starts_with("XAUTHORITY=");
+    });
+    m_mutter = spawnGroup(command, {}, logFd);
+    ::close(logFd);
+    // Mutter names the display of its XWayland in its log and writes its cookie into
+    // the runtime folder; X clients need both.
+    static const std::regex display(R"(Using public X11 display (:[0-9]+))");
+    SwaySession::waitUntil(
+        "Mutter's socket, XWayland's display and its cookie",
+        [&] {
             std::smatch m;
             const std::string text = log();
             if (std::regex_search(text, m, display))
@@ -113,38 +201,44 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
                     m_xAuthority = entry.path();
             return fs::exists(m_dir + "/run/" + kSocket) && !m_xDisplay.empty()
                    && !m_xAuthority.empty();
-        });
-        // The hand answers "ready" once its remote-desktop session has started, which also
-        // says that Mutter's remote desktop is on the bus.
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-            throw std::runtime_error("socketpair failed");
-        m_handSocket = ends[0];
-        const char* bin = std::getenv("DWELL_BIN_DIR");
-        if (!bin)
-            throw std::runtime_error("DWELL_BIN_DIR is not set");
-        SwaySession::waitUntil("Mutter's remote desktop for the test's hand", [&] {
-            m_hand =
-                spawnGroup(asUser({std::string(bin) + "/mutter-hand", std::to_string(ends[1])}, {}),
-                           {}, -1, ends[1]);
-            if (readLine(m_handSocket) == "ready")
-                return true;
-            ::waitpid(m_hand, nullptr, 0);
-            m_hand = -1;
-            return false;
-        });
-        ::close(ends[1]);
-    } catch (...) {
-        stopGroup(m_hand);
-        stopGroup(m_mutter);
-        stopGroup(m_locale);
-        stopGroup(m_systemBus);
-        stopGroup(m_bus);
-        throw;
+        },
+        std::chrono::seconds(30));
+    // The hand answers "ready" once its remote-desktop session has started, which also
+    // says that Mutter's remote desktop is on the bus.
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw std::runtime_error("socketpair failed");
+    m_handSocket = ends[0];
+    const char* bin = std::getenv("DWELL_BIN_DIR");
+    if (!bin)
+        throw std::runtime_error("DWELL_BIN_DIR is not set");
+    SwaySession::waitUntil("Mutter's remote desktop for the test's hand", [&] {
+        m_hand = spawnGroup(asUser({std::string(bin) + "/mutter-hand", std::to_string(ends[1])}, {}),
+                            {}, -1, ends[1]);
+        if (readLine(m_handSocket) == "ready")
+            return true;
+        ::waitpid(m_hand, nullptr, 0);
+        m_hand = -1;
+        return false;
+    });
+    ::close(ends[1]);
+}
+
+void MutterSession::stopAll()
+{
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        stopGroup(*it);
+    m_children.clear();
+    if (m_handSocket >= 0)
+        ::close(m_handSocket);
+    m_handSocket = -1;
+    for (pid_t* pid : {&m_hand, &m_mutter, &m_logind, &m_locale, &m_systemBus, &m_bus}) {
+        stopGroup(*pid);
+        *pid = -1;
     }
 }
 
-void MutterSession::startSystemLayouts(const std::string& layouts)
+void MutterSession::setInputSources(const std::string& layouts)
 {
     // The user's input sources, as GNOME's settings keep them.
     std::string sources;
@@ -152,20 +246,28 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
     for (std::string layout; std::getline(list, layout, ',');)
         sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
     run({"gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[" + sources + "]"});
-    if (run({"gsettings", "get", "org.gnome.desktop.input-sources", "sources"})
-            .find(layouts.substr(0, layouts.find(',')))
-        == std::string::npos)
+    if (inputSources().find(layouts.substr(0, layouts.find(','))) == std::string::npos)
         throw std::runtime_error("cannot set the input sources " + layouts);
-    // Mutter without the shell types with the system layout: a private system bus (never
-    // the machine's own) carries a locale1 that names the same layouts.
+}
+
+std::map<std::string, std::string> MutterSession::startSystemBus()
+{
+    // Never the machine's own system bus.
     const std::string systemBus = m_dir + "/system-bus";
     m_systemBus = spawnGroup(asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                      "--address=unix:path=" + systemBus},
                                     {}),
                              {});
     SwaySession::waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
-    const std::map<std::string, std::string> onIt = {
-        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
+    return {{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
+}
+
+void MutterSession::startSystemLayouts(const std::string& layouts)
+{
+    setInputSources(layouts);
+    // Mutter without the shell types with the system layout: a private system bus carries a
+    // locale1 that names the same layouts.
+    const std::map<std::string, std::string> onIt = startSystemBus();
     m_locale = spawnGroup(
         asUser({"/usr/bin/python3", "-m", "dbusmock", "--system", "org.freedesktop.locale1",
                 "/org/freedesktop/locale1", "org.freedesktop.locale1"},
@@ -191,15 +293,7 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
 
 MutterSession::~MutterSession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
-    if (m_handSocket >= 0)
-        ::close(m_handSocket);
-    stopGroup(m_hand);
-    stopGroup(m_mutter);
-    stopGroup(m_locale);
-    stopGroup(m_systemBus);
-    stopGroup(m_bus);
+    stopAll();
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
 }

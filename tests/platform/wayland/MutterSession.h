@@ -28,6 +28,19 @@ public:
     // active: the user's GNOME input sources, and the system layout (org.freedesktop.locale1,
     // mocked on a private system bus) that Mutter without the shell types with.
     explicit MutterSession(const std::string& desktopLayouts = {});
+    // The whole GNOME shell in its headless mode instead of Mutter alone, as a GNOME session
+    // runs it: it owns the input sources (inputSources, "us,th": the user's, the first active)
+    // and switches them on its own binding; it asks logind (mocked on a private system bus)
+    // for its session, starts IBus and begins in its overview, which is left before this
+    // returns.
+    struct GnomeShell {
+        std::string inputSources;
+    };
+    explicit MutterSession(const GnomeShell& shell);
+    // What the shell needs beyond missingPackages().
+    static std::string missingShellPackages();
+    // The user's input sources as gsettings prints them.
+    std::string inputSources();
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -73,6 +86,15 @@ private:
                                     const std::map<std::string, std::string>& env) const;
     void tellHand(const std::string& command);
     void startSystemLayouts(const std::string& layouts);
+    void setInputSources(const std::string& layouts);
+    void startBus();
+    // Stops everything started, the last first.
+    void stopAll();
+    // Starts the private system bus; the environment that names it.
+    std::map<std::string, std::string> startSystemBus();
+    // Starts the compositor (argv, the session's user's environment with extra added) and
+    // the test's hand, once XWayland is up.
+    void start(const std::vector<std::string>& compositor);
 
     std::string m_dir;
     std::string m_xDisplay;
@@ -81,6 +103,7 @@ private:
     pid_t m_bus = -1;
     pid_t m_systemBus = -1;
     pid_t m_locale = -1;
+    pid_t m_logind = -1;
     pid_t m_mutter = -1;
     pid_t m_hand = -1;
     int m_handSocket = -1;
