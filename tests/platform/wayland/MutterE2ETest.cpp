@@ -302,6 +302,8 @@ TEST_F(TapdeckOnMutter, ClickdecksLeftClickReachesTheTerminal)
 struct ShellRow {
     const char* name;
     const char* inputSources;  // the user's when the session starts
+    bool shiftLatched = false;  // Shift latched first: RU under Thai, then a capital A
+    std::string typed = "\u0e1fa";
 };
 
 void PrintTo(const ShellRow& row, std::ostream* out)
@@ -333,11 +335,14 @@ protected:
 
 TEST_P(TapdeckOnGnomeShell, EnThThenAKeyTypesThaiAndASecondEnThTypesUsAgain)
 {
+    const ShellRow& row = GetParam();
     startWithKeyboard();
+    if (row.shiftLatched)
+        restOnAModifier("BtnSHift");
     restOn("BtnChangeFont", "the shell to make Thai active", [&] { return activeIs("th"); });
-    restToType("Btn25", "\u0e1f");
+    restToType("Btn25", row.typed.substr(0, 3));
     restOn("BtnChangeFont", "the shell to make US English active", [&] { return activeIs("us"); });
-    restToType("Btn25", "\u0e1fa");
+    restToType("Btn25", row.typed);
     EXPECT_NE(session->inputSources().find("('xkb', 'th')"), std::string::npos)
         << session->inputSources();
 }
@@ -346,6 +351,8 @@ const ShellRow kShellRows[] = {
     {"ThaiAmongTheSources", "us,th"},
     // A user who has US English alone: EN/TH adds Thai to the input sources.
     {"UsAloneGetsThaiAdded", "us"},
+    // The latch is let up while the binding goes out and held again afterwards.
+    {"ALatchedShiftStaysLatched", "us,th", true, "\u0e24A"},
 };
 INSTANTIATE_TEST_SUITE_P(InputSources, TapdeckOnGnomeShell, ::testing::ValuesIn(kShellRows),
                          [](const auto& info) { return std::string(info.param.name); });
