@@ -69,6 +69,20 @@ std::string MutterSession::missingPackages()
 }
 
 MutterSession::MutterSession(const std::string& desktopLayouts)
+    : MutterSession([&](MutterSession& session) {
+          if (!desktopLayouts.empty())
+              session.startSystemLayouts(desktopLayouts);
+          session.start("mutter");
+      })
+{
+}
+
+MutterSession::MutterSession(const GnomeShell& shell)
+    : MutterSession([&](MutterSession& session) { session.startShell(shell); })
+{
+}
+
+MutterSession::MutterSession(const std::function<void(MutterSession&)>& startDesktop)
 {
     m_dropPrivileges = ::geteuid() == 0;
     m_dir = makeSessionFolder("dwell-mutter");
@@ -77,74 +91,64 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
         giveToSessionUser(m_dir);
     try {
         startBus();
-        if (!desktopLayouts.empty())
-            startSystemLayouts(desktopLayouts);
-        start({"mutter", "--headless", "--wayland", "--virtual-monitor",
-               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
-               "--wayland-display", kSocket, "--sm-disable"});
+        startDesktop(*this);
     } catch (...) {
         stopAll();
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
         throw;
     }
 }
 
-MutterSession::MutterSession(const GnomeShell& shell)
+void MutterSession::startShell(const GnomeShell& shell)
 {
-    m_dropPrivileges = ::geteuid() == 0;
-    m_dir = makeSessionFolder("dwell-mutter");
-    ::mkdir((m_dir + "/run").c_str(), 0700);
-    if (m_dropPrivileges)
-        giveToSessionUser(m_dir);
-    try {
-        startBus();
-        setInputSources(shell.inputSources.empty() ? "us" : shell.inputSources);
-        // The shell's banners would slide over the panels while the test rests on them, and
-        // the hand, which starts each move from the top-left corner, would open the overview
-        // through the hot corner there.
-        run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"});
-        run({"gsettings", "set", "org.gnome.desktop.interface", "enable-hot-corners", "false"});
-        m_systemEnv = startSystemBus();
-        m_logind = spawnGroup(asUser({"/usr/bin/python3", "-m", "dbusmock", "--system",
-                                      "--template", "logind"},
-                                     m_systemEnv),
-                              {});
-        SwaySession::waitUntil("the logind mock on the private system bus", [&] {
-            return runCapturing(asUser({"gdbus", "call", "--system", "--dest",
-                                        "org.freedesktop.DBus", "--object-path",
-                                        "/org/freedesktop/DBus", "--method",
-                                        "org.freedesktop.DBus.NameHasOwner",
-                                        "org.freedesktop.login1"},
-                                       m_systemEnv))
-                       .find("true")
-                   != std::string::npos;
-        });
-        m_systemEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
-        start({"gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-               std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
-               "--wayland-display", kSocket, "--sm-disable"});
-        // The shell ends its start in the overview, where no window takes the focus.
-        auto overview = [this](const std::string& method, const std::string& value) {
-            std::vector<std::string> call = {
-                "gdbus",       "call",         "--session",
-                "--dest",      "org.gnome.Shell", "--object-path",
-                "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties." + method,
-                "org.gnome.Shell", "OverviewActive"};
-            if (!value.empty())
-                call.push_back(value);
-            return run(call);
-        };
-        SwaySession::waitUntil(
-            "the GNOME shell to show its overview at the end of its start",
-            [&] { return overview("Get", "").find("<true>") != std::string::npos; },
-            std::chrono::seconds(30));
-        overview("Set", "<false>");
-        SwaySession::waitUntil("the GNOME shell to leave its overview", [&] {
-            return overview("Get", "").find("<false>") != std::string::npos;
-        });
-    } catch (...) {
-        stopAll();
-        throw;
-    }
+    setInputSources(shell.inputSources.empty() ? "us" : shell.inputSources);
+    // The shell's banners would slide over the panels while the test rests on them, and
+    // the hand, which starts each move from the top-left corner, would open the overview
+    // through the hot corner there.
+    run({"gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"});
+    run({"gsettings", "set", "org.gnome.desktop.interface", "enable-hot-corners", "false"});
+    m_systemEnv = startSystemBus();
+    m_logind = spawnGroup(
+        asUser({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
+               m_systemEnv),
+        {});
+    SwaySession::waitUntil("the logind mock on the private system bus", [&] {
+        return runCapturing(asUser({"gdbus", "call", "--system", "--dest",
+                                    "org.freedesktop.DBus", "--object-path",
+                                    "/org/freedesktop/DBus", "--method",
+                                    "org.freedesktop.DBus.NameHasOwner", "org.freedesktop.login1"},
+                                   m_systemEnv))
+                   .find("true")
+               != std::string::npos;
+    });
+    m_systemEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
+    start("gnome-shell");
+    // The shell ends its start in the overview, where no window takes the focus.
+    auto overview = [this](const std::string& method, const std::string& value) {
+        std::vector<std::string> call = {"gdbus",
+                                         "call",
+                                         "--session",
+                                         "--dest",
+                                         "org.gnome.Shell",
+                                         "--object-path",
+                                         "/org/gnome/Shell",
+                                         "--method",
+                                         "org.freedesktop.DBus.Properties." + method,
+                                         "org.gnome.Shell",
+                                         "OverviewActive"};
+        if (!value.empty())
+            call.push_back(value);
+        return run(call);
+    };
+    SwaySession::waitUntil(
+        "the GNOME shell to show its overview at the end of its start",
+        [&] { return overview("Get", "").find("<true>") != std::string::npos; },
+        std::chrono::seconds(30));
+    overview("Set", "<false>");
+    SwaySession::waitUntil("the GNOME shell to leave its overview", [&] {
+        return overview("Get", "").find("<false>") != std::string::npos;
+    });
 }
 
 std::string MutterSession::missingShellPackages()
@@ -172,13 +176,16 @@ void MutterSession::startBus()
     SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
 }
 
-void MutterSession::start(const std::vector<std::string>& compositor)
+void MutterSession::start(const std::string& compositor)
 {
     const int logFd = ::open((m_dir + "/mutter.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     // Mutter writes its messages on standard error: the log file takes both.
-    std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1"};
-    argv.insert(argv.end(), compositor.begin(), compositor.end());
-    std::vector<std::string> command = asUser(argv, m_systemEnv);
+    std::vector<std::string> command =
+        asUser({"sh", "-c", "exec \"$0\" \"$@\" 2>&1", compositor, "--headless", "--wayland",
+                "--virtual-monitor",
+                std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight),
+                "--wayland-display", kSocket, "--sm-disable"},
+               m_systemEnv);
     // The compositor has no displays yet: take them out of its environment.
     std::erase_if(command, [](const std::string& a) {
         return a.starts_with("WAYLAND_DISPLAY=") || a.starts_with("DISPLAY=")

@@ -10,6 +10,7 @@
 #include "SessionUser.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -92,9 +93,13 @@ private:
     void stopAll();
     // Starts the private system bus; the environment that names it.
     std::map<std::string, std::string> startSystemBus();
-    // Starts the compositor (argv, the session's user's environment with extra added) and
-    // the test's hand, once XWayland is up.
-    void start(const std::vector<std::string>& compositor);
+    // Makes the session's folder and bus, then startDesktop; everything stopped again when
+    // it throws.
+    explicit MutterSession(const std::function<void(MutterSession&)>& startDesktop);
+    void startShell(const GnomeShell& shell);
+    // Starts the compositor (mutter or gnome-shell, headless, with the system bus's
+    // environment) and the test's hand, once XWayland is up.
+    void start(const std::string& compositor);
 
     std::string m_dir;
     std::string m_xDisplay;
