@@ -66,6 +66,14 @@ void DwellPanel::bind(ShapeButton* button, std::string tag, TColor resting, Acti
                 std::move(onClick), std::move(onDelay)});
 }
 
+void DwellPanel::bind(ShapeButton* button, std::string tag, TColor resting,
+                      const Action& onClickAndDelay, Feedback feedback, Hover hover,
+                      std::function<bool()> canAct)
+{
+    bind(button, std::move(tag), resting, onClickAndDelay, onClickAndDelay, feedback, hover,
+         std::move(canAct));
+}
+
 void DwellPanel::run(const Binding& b, const Action& action, Paint paint)
 {
     if (b.canAct && !b.canAct())
@@ -118,9 +126,9 @@ void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up
     // at the limit nothing happens, not even the red.
     const auto stepDown = [&dc] { dc.stepDown(); };
     const auto stepUp = [&dc] { dc.stepUp(); };
-    bind(down, kDownTag, color::clYellow, stepDown, stepDown, kRedOnDelay, Hover::Aqua,
+    bind(down, kDownTag, color::clYellow, stepDown, kRedOnDelay, Hover::Aqua,
          [&dc] { return dc.canStepDown(); });
-    bind(up, kUpTag, color::clYellow, stepUp, stepUp, kRedOnDelay, Hover::Aqua,
+    bind(up, kUpTag, color::clYellow, stepUp, kRedOnDelay, Hover::Aqua,
          [&dc] { return dc.canStepUp(); });
 }
 

@@ -70,6 +70,9 @@ public:
     // Bind order is the order in which tags are compared at an activation.
     void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick, Action onDelay,
               Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
+    // The same, for a control whose click and delay click do the same thing.
+    void bind(ShapeButton* button, std::string tag, TColor resting, const Action& onClickAndDelay,
+              Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
 
     // The controls bound to these tags act once per rest: by delay again only after the
     // pointer has left the control and come back.
