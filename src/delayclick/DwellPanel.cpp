@@ -180,12 +180,8 @@ void DwellPanel::enter(QObject* control)
         if (control != m_actedOn)
             m_waitForLeave = false;
         m_hovered = control;
-        if (b->button) {
-            if (b->hover == Hover::Yellow)
-                b->button->setColor(color::clYellow);
-            else if (b->hover == Hover::Aqua)
-                b->button->setColor(color::clAqua);
-        }
+        if (b->button)
+            b->button->showEntered(b->hover);
         m_delayClick->enter(b->tag);
         showProgress();
     });
@@ -207,10 +203,8 @@ void DwellPanel::leave(QObject* control)
             m_waitForLeave = false;
         else if (wasHovered && pointerOutside(control))
             m_leftWhileBoxOpen = true;
-        if (b->button && b->hover != Hover::KeepColor)
-            b->button->setColor(b->resting);
         if (b->button)
-            b->button->setDwellProgress(0);
+            b->button->showLeft(b->hover, b->resting);
         m_delayClick->leave();
     });
 }

@@ -48,9 +48,8 @@ inline constexpr Feedback kNone{Paint::None, Paint::None};
 class DwellPanel : public ChromePanel {
     Q_OBJECT
 public:
-    // The colour a bound control shows while hovered. KeepColor: its colour shows a state
-    // (sticky modifiers) and neither enter nor leave touches it.
-    enum class Hover { Yellow, Aqua, KeepColor };
+    // The colour a bound control shows while hovered.
+    using Hover = ShapeButton::Hover;
     using Paint = dwell::Paint;
     using Feedback = dwell::Feedback;
     static constexpr Feedback kRedOnDelay = feedback::kRedOnDelay;
