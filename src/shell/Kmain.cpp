@@ -56,16 +56,16 @@ constexpr auto RoundRect = ShapeButton::RoundRect;
 // The launcher's layout (client coordinates) and what each button does.
 const LauncherButton kButtons[] = {
     // clang-format off
-    {"BtnRoll",      {16, 7, 153, 26},  "Dwellpad",                clSkyBlue, Rectangle, nullptr,                "roll",      Does::RollToggle,     nullptr,                        kRedOnDelay, false},
+    {"BtnRoll",      {16, 7, 153, 26},  "Dwellpad",                clSkyBlue, Rectangle, nullptr,                "roll",      Does::RollToggle,     nullptr,                     kRedOnDelay, false},
     {"BtnKFull",     {16, 40, 73, 57},  "Normal",                  clInfoBk,  RoundRect, pictures::keyboard,     "kfull",     Does::SwitchKeyboard, panelOf<&Panels::KFull>,     kRedOnDelay, true},
     {"BtnKType",     {96, 40, 73, 57},  "Type Only",               clInfoBk,  RoundRect, pictures::keyCaps,      "ktype",     Does::SwitchKeyboard, panelOf<&Panels::KType>,     kRedOnDelay, true},
     {"BtnKFunction", {16, 104, 73, 57}, "Function",                clInfoBk,  RoundRect, pictures::functionKeys, "kfunction", Does::SwitchKeyboard, panelOf<&Panels::Kfunction>, kRedOnDelay, true},
     {"BtnKNumpad",   {96, 104, 73, 57}, "Numpad",                  clInfoBk,  RoundRect, pictures::calculator,   "knumpad",   Does::SwitchKeyboard, panelOf<&Panels::KNumPad>,   kRedOnDelay, true},
     {"BtnKOpenApp",  {16, 168, 73, 81}, "Open\r\nApplication\r\n", clInfoBk,  RoundRect, pictures::computer,     "kopenapp",  Does::ShowPanel,      panelOf<&Panels::OpenApp>,   kRedOnBoth,  true},
     {"BtnKopenWeb",  {96, 168, 73, 81}, "Open Web",                clInfoBk,  RoundRect, pictures::globe,        "kopenweb",  Does::ShowPanel,      panelOf<&Panels::WWW>,       kRedOnDelay, true},
-    {"BtnMouse",     {16, 256, 73, 57}, "Mouse",                   clInfoBk,  RoundRect, pictures::mouse,        "mouse",     Does::StartClickdeck, nullptr,                        kRedOnBoth,  true},
+    {"BtnMouse",     {16, 256, 73, 57}, "Mouse",                   clInfoBk,  RoundRect, pictures::mouse,        "mouse",     Does::StartClickdeck, nullptr,                     kRedOnBoth,  true},
     {"BtnAbout",     {96, 264, 73, 17}, "About",                   clLime,    RoundRect, nullptr,                "about",     Does::ShowPanel,      panelOf<&Panels::About>,     kNone,       true},
-    {"BtnExit",      {96, 288, 73, 17}, "Exit",                    clLime,    RoundRect, nullptr,                "exit",      Does::Exit,           nullptr,                        kNone,       true},
+    {"BtnExit",      {96, 288, 73, 17}, "Exit",                    clLime,    RoundRect, nullptr,                "exit",      Does::Exit,           nullptr,                     kNone,       true},
     // clang-format on
 };
 
