@@ -2,12 +2,12 @@
 // The base of every panel that works by resting the pointer: the ONE delay-click binding
 // that all of them share, on top of the panel chrome.
 //
-// A panel binds each control to a hover tag, a resting colour, two actions (click, delay
-// click) and its feedback: which colour the control turns and whether before or after the
-// action, on a click and on a delay click. The panel's one-second TimerClick ticks the
-// DelayClick state machine; an activation runs the delay action of the first control bound
-// to the hovered tag. Every handler (enter, leave, click, tick, show) runs through the error
-// guard.
+// A panel binds each control to a hover tag, a resting colour, its actions (on a click and
+// on a delay click, or one for both) and its feedback: which colour the control turns and
+// whether before or after the action, on a click and on a delay click. The panel's
+// one-second TimerClick ticks the DelayClick state machine; an activation runs the delay
+// action of the first control bound to the hovered tag. Every handler (enter, leave, click,
+// tick, show) runs through the error guard.
 //
 // While a box of the program is open, no delay click acts; a delay action that opened a box
 // acts again only once the pointer has left its control and come back, so a pointer resting
