@@ -103,16 +103,15 @@ void TFormMouse::buildControls()
         const TColor resting = entry.resting;
         connect(b, &HoverControl::entered, this, [this, b, id] {
             guarded([&] {
-                b->setColor(color::clYellow);
+                b->showEntered(ShapeButton::Hover::Yellow);
                 m_hovered = b;
                 m_timers.enter(id);
             });
         });
         connect(b, &HoverControl::left, this, [this, b, resting] {
             guarded([&] {
-                b->setColor(resting);
+                b->showLeft(ShapeButton::Hover::Yellow, resting);
                 m_timers.leave();
-                b->setDwellProgress(0);
                 if (m_hovered == b)
                     m_hovered = nullptr;
             });

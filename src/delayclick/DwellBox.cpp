@@ -70,13 +70,11 @@ DwellBox::DwellBox(const PanelContext& context, MessageSink::Box kind, const QSt
     const bool question = kind == MessageSink::Box::Question;
     m_ok = addButton("BtnOK", buttonRect(true, question, size()), QStringLiteral("OK"),
                      color::clBtnFace);
-    bind(m_ok, "ok", color::clBtnFace, [this] { answer(true); }, [this] { answer(true); },
-         kRedOnDelay);
+    bind(m_ok, "ok", color::clBtnFace, [this] { answer(true); }, kRedOnDelay);
     if (question) {
         m_cancel = addButton("BtnCancel", buttonRect(false, question, size()),
                              QStringLiteral("Cancel"), color::clBtnFace);
-        bind(m_cancel, "cancel", color::clBtnFace, [this] { answer(false); },
-             [this] { answer(false); }, kRedOnDelay);
+        bind(m_cancel, "cancel", color::clBtnFace, [this] { answer(false); }, kRedOnDelay);
     }
     actOncePerRest({"ok", "cancel"});
 }

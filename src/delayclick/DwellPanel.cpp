@@ -66,6 +66,14 @@ void DwellPanel::bind(ShapeButton* button, std::string tag, TColor resting, Acti
                 std::move(onClick), std::move(onDelay)});
 }
 
+void DwellPanel::bind(ShapeButton* button, std::string tag, TColor resting,
+                      const Action& onClickAndDelay, Feedback feedback, Hover hover,
+                      std::function<bool()> canAct)
+{
+    bind(button, std::move(tag), resting, onClickAndDelay, onClickAndDelay, feedback, hover,
+         std::move(canAct));
+}
+
 void DwellPanel::run(const Binding& b, const Action& action, Paint paint)
 {
     if (b.canAct && !b.canAct())
@@ -118,9 +126,9 @@ void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up
     // at the limit nothing happens, not even the red.
     const auto stepDown = [&dc] { dc.stepDown(); };
     const auto stepUp = [&dc] { dc.stepUp(); };
-    bind(down, kDownTag, color::clYellow, stepDown, stepDown, kRedOnDelay, Hover::Aqua,
+    bind(down, kDownTag, color::clYellow, stepDown, kRedOnDelay, Hover::Aqua,
          [&dc] { return dc.canStepDown(); });
-    bind(up, kUpTag, color::clYellow, stepUp, stepUp, kRedOnDelay, Hover::Aqua,
+    bind(up, kUpTag, color::clYellow, stepUp, kRedOnDelay, Hover::Aqua,
          [&dc] { return dc.canStepUp(); });
 }
 
@@ -172,12 +180,8 @@ void DwellPanel::enter(QObject* control)
         if (control != m_actedOn)
             m_waitForLeave = false;
         m_hovered = control;
-        if (b->button) {
-            if (b->hover == Hover::Yellow)
-                b->button->setColor(color::clYellow);
-            else if (b->hover == Hover::Aqua)
-                b->button->setColor(color::clAqua);
-        }
+        if (b->button)
+            b->button->showEntered(b->hover);
         m_delayClick->enter(b->tag);
         showProgress();
     });
@@ -199,10 +203,8 @@ void DwellPanel::leave(QObject* control)
             m_waitForLeave = false;
         else if (wasHovered && pointerOutside(control))
             m_leftWhileBoxOpen = true;
-        if (b->button && b->hover != Hover::KeepColor)
-            b->button->setColor(b->resting);
         if (b->button)
-            b->button->setDwellProgress(0);
+            b->button->showLeft(b->hover, b->resting);
         m_delayClick->leave();
     });
 }

@@ -2,12 +2,12 @@
 // The base of every panel that works by resting the pointer: the ONE delay-click binding
 // that all of them share, on top of the panel chrome.
 //
-// A panel binds each control to a hover tag, a resting colour, two actions (click, delay
-// click) and its feedback: which colour the control turns and whether before or after the
-// action, on a click and on a delay click. The panel's one-second TimerClick ticks the
-// DelayClick state machine; an activation runs the delay action of the first control bound
-// to the hovered tag. Every handler (enter, leave, click, tick, show) runs through the error
-// guard.
+// A panel binds each control to a hover tag, a resting colour, its actions (on a click and
+// on a delay click, or one for both) and its feedback: which colour the control turns and
+// whether before or after the action, on a click and on a delay click. The panel's
+// one-second TimerClick ticks the DelayClick state machine; an activation runs the delay
+// action of the first control bound to the hovered tag. Every handler (enter, leave, click,
+// tick, show) runs through the error guard.
 //
 // While a box of the program is open, no delay click acts; a delay action that opened a box
 // acts again only once the pointer has left its control and come back, so a pointer resting
@@ -48,9 +48,8 @@ inline constexpr Feedback kNone{Paint::None, Paint::None};
 class DwellPanel : public ChromePanel {
     Q_OBJECT
 public:
-    // The colour a bound control shows while hovered. KeepColor: its colour shows a state
-    // (sticky modifiers) and neither enter nor leave touches it.
-    enum class Hover { Yellow, Aqua, KeepColor };
+    // The colour a bound control shows while hovered.
+    using Hover = ShapeButton::Hover;
     using Paint = dwell::Paint;
     using Feedback = dwell::Feedback;
     static constexpr Feedback kRedOnDelay = feedback::kRedOnDelay;
@@ -69,6 +68,9 @@ public:
     // set, is asked first: when it answers false neither the paint nor the action happens.
     // Bind order is the order in which tags are compared at an activation.
     void bind(ShapeButton* button, std::string tag, TColor resting, Action onClick, Action onDelay,
+              Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
+    // The same, for a control whose click and delay click do the same thing.
+    void bind(ShapeButton* button, std::string tag, TColor resting, const Action& onClickAndDelay,
               Feedback feedback, Hover hover = Hover::Yellow, std::function<bool()> canAct = {});
 
     // The controls bound to these tags act once per rest: by delay again only after the

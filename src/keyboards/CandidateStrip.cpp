@@ -42,8 +42,7 @@ CandidateStrip::CandidateStrip(const PanelContext& context, KeyboardPanel& keybo
         ShapeButton* b = addButton(name.constData(), QRect(), QString(), color::clWhite);
         b->hide();
         m_candidates[i] = b;
-        auto act = [this, i] { choose(i); };
-        bind(b, candidateTag(i), color::clWhite, act, act, kRedOnDelay);
+        bind(b, candidateTag(i), color::clWhite, [this, i] { choose(i); }, kRedOnDelay);
         tags.push_back(candidateTag(i));
     }
     const int width = keyboard.plan().clientSize.width();
@@ -52,9 +51,7 @@ CandidateStrip::CandidateStrip(const PanelContext& context, KeyboardPanel& keybo
                          QStringLiteral("Forget"), color::clAqua);
     m_forget->setToolTip(QStringLiteral("Forget the words word prediction learned"));
     m_forget->setAccessibleName(QStringLiteral("Forget learned words"));
-    bind(
-        m_forget, kForgetTag, color::clAqua, [this] { forget(); }, [this] { forget(); },
-        kRedOnDelay);
+    bind(m_forget, kForgetTag, color::clAqua, [this] { forget(); }, kRedOnDelay);
     for (const std::string& tag : tags)
         actOncePerRest({tag});
     actOncePerRest({kForgetTag});

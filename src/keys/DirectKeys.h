@@ -26,7 +26,8 @@ struct Latches {
 enum class Modifier { Shift, Ctrl, Alt };
 
 // Taps the key with this set-1 scan code (down and up), with the virtual key that the scan
-// code maps to. A lone key-down would leave the key held and the X server would repeat it.
+// code maps to. A lone key-down would leave the key held, and the X server or the Wayland
+// compositor would repeat it.
 void PressScanCode(Platform& platform, int scan);
 
 // Taps keypad digit 0-9 (VK_NUMPAD0 + digit, scan byte 0), down and up.

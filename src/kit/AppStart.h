@@ -28,8 +28,8 @@ public:
     AppStart(const AppStart&) = delete;
     AppStart& operator=(const AppStart&) = delete;
 
-    // False when the desktop cannot be used (no display, no XTest): the reason is printed
-    // on standard error and the program should end with exitCode().
+    // False when the desktop cannot be used (no display, or no way to send keys to it): the
+    // reason is printed on standard error and the program should end with exitCode().
     bool ok() const { return m_platform != nullptr; }
     static constexpr int kStartFailed = 1;
 

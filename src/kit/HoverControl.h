@@ -5,8 +5,9 @@
 // appears, moves or rolls under a still pointer puts the pointer inside its controls, and
 // none of them may start acting for a user who did not move. So an enter that comes right
 // after a panel appeared, moved or changed size, at the spot where the pointer stood then,
-// does not count; the first motion inside does. A press on it is the control's own, never a drag of its panel, and the
-// keyboard focus always stays with the application the user types into.
+// does not count; the first motion inside does. A press on it is the control's own, never a
+// drag of its panel, and the keyboard focus always stays with the application the user types
+// into.
 
 #include <QWidget>
 
@@ -54,7 +55,6 @@ private:
     bool m_down = false;
     bool m_inside = false;   // the pointer is over the control
     bool m_entered = false;  // ... and has moved there
-
 };
 
 }  // namespace dwell

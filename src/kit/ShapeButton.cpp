@@ -130,6 +130,21 @@ void ShapeButton::setDwellProgress(qreal fraction)
     update();
 }
 
+void ShapeButton::showEntered(Hover hover)
+{
+    if (hover == Hover::Yellow)
+        setColor(color::clYellow);
+    else if (hover == Hover::Aqua)
+        setColor(color::clAqua);
+}
+
+void ShapeButton::showLeft(Hover hover, TColor resting)
+{
+    if (hover != Hover::KeepColor)
+        setColor(resting);
+    setDwellProgress(0);
+}
+
 void ShapeButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

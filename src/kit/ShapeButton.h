@@ -18,6 +18,9 @@ class ShapeButton : public HoverControl, public ColorTarget {
 public:
     enum Shape { RoundRect, Ellipse, Rectangle };
     enum ShadeStyle { Highlight, Raised };
+    // The colour it shows while the pointer is on it. KeepColor: its colour shows a state
+    // (a latched modifier) and neither the pointer's arrival nor its leave touches it.
+    enum class Hover { Yellow, Aqua, KeepColor };
 
     explicit ShapeButton(QWidget* parent = nullptr);
 
@@ -48,6 +51,10 @@ public:
     // below the caption. 0 shows none.
     void setDwellProgress(qreal fraction);
     qreal dwellProgress() const { return m_progress; }
+    // The pointer came onto it: the hover colour.
+    void showEntered(Hover hover);
+    // The pointer left it: back to resting, with no progress bar.
+    void showLeft(Hover hover, TColor resting);
 
     QSize sizeHint() const override;
 

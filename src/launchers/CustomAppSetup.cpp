@@ -97,15 +97,11 @@ CustomAppSetup::CustomAppSetup(const PanelContext& context, QWidget* parent)
                                     color::clBtnFace);
 
     // Tags in the order they are compared at an activation.
-    bind(
-        ok, "ok", color::clBtnFace, [this] { BtnOKClick(); }, [this] { BtnOKClick(); },
-        kRedOnDelay);
-    bind(
-        cancel, "cancel", color::clBtnFace, [this] { hide(); }, [this] { hide(); }, kRedOnDelay);
+    bind(ok, "ok", color::clBtnFace, [this] { BtnOKClick(); }, kRedOnDelay);
+    bind(cancel, "cancel", color::clBtnFace, [this] { hide(); }, kRedOnDelay);
     for (int slot = 1; slot <= 4; ++slot)
-        bind(
-            fileButtons[slot - 1], "file" + std::to_string(slot), color::clBtnFace,
-            [this, slot] { pickFile(slot); }, [this, slot] { pickFile(slot); }, kNoFeedback);
+        bind(fileButtons[slot - 1], "file" + std::to_string(slot), color::clBtnFace,
+             [this, slot] { pickFile(slot); }, kNoFeedback);
 }
 
 std::string CustomAppSetup::captionFor(const std::string& name, const std::string& command)

@@ -91,14 +91,12 @@ TFormWWW::TFormWWW(const PanelContext& context, QWidget* parent)
     }
 
     // Tags in the order they are compared at an activation.
-    bind(close, "close", color::clSkyBlue, [this] { hide(); }, [this] { hide(); }, kRedOnDelay);
-    bind(save, "save", color::clSkyBlue, [this] { BtnSaveClick(); }, [this] { BtnSaveClick(); },
-         kRedOnBoth);
+    bind(close, "close", color::clSkyBlue, [this] { hide(); }, kRedOnDelay);
+    bind(save, "save", color::clSkyBlue, [this] { BtnSaveClick(); }, kRedOnBoth);
     for (int i = 0; i < 4; ++i) {
         const int line = i + 1;
         const std::string tag = "go" + std::to_string(line);
-        bind(goButtons[i], tag, color::clSkyBlue, [this, line] { go(line); },
-             [this, line] { go(line); }, kRedOnBoth);
+        bind(goButtons[i], tag, color::clSkyBlue, [this, line] { go(line); }, kRedOnBoth);
         actOncePerRest({tag});
     }
 

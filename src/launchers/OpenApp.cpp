@@ -81,8 +81,7 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
 
     ShapeButton* close =
         addButton("BtnClose", rectOf(kClose), QStringLiteral("Close This Form"), color::clBtnFace);
-    bind(
-        close, "close", color::clBtnFace, [this] { hide(); }, [this] { hide(); }, kNoFeedback);
+    bind(close, "close", color::clBtnFace, [this] { hide(); }, kNoFeedback);
 
     // The program buttons show a picture only; the kind of program is there for screen
     // readers.
@@ -90,8 +89,8 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
         ShapeButton* b = addButton(pb.name, rectOf(pb.place), QString(), color::clBtnFace);
         b->setGlyph(drawAppPicture(pb.picture, kAppPictureSize, devicePixelRatioF()));
         b->setAccessibleName(QString::fromLatin1(pb.what));
-        const auto start = [this, &pb] { startFromKey(pb.key, pb.what); };
-        bind(b, pb.tag, color::clBtnFace, start, start, kRedOnDelay);
+        bind(b, pb.tag, color::clBtnFace, [this, &pb] { startFromKey(pb.key, pb.what); },
+             kRedOnDelay);
         actOncePerRest({pb.tag});
     }
 
@@ -105,31 +104,24 @@ TFormOpenApp::TFormOpenApp(const PanelContext& context, QWidget* parent)
                   ShapeButton::Rectangle);
     for (ShapeButton* b : {close, otherOpen, otherClear})
         fitCaption(b, font());
-    bind(
-        otherClear, "otherclear", color::clBtnFace, [this] { m_edit->clear(); },
-        [this] { m_edit->clear(); }, kNoFeedback);
-    bind(
-        otherSet, "otherset", color::clBtnFace, [this] { pickFile(); }, [this] { pickFile(); },
-        kNoFeedback);
-    const auto openOther = [this] { this->openOther(); };
-    bind(otherOpen, "otheropen", color::clBtnFace, openOther, openOther, kNoFeedback);
+    bind(otherClear, "otherclear", color::clBtnFace, [this] { m_edit->clear(); }, kNoFeedback);
+    bind(otherSet, "otherset", color::clBtnFace, [this] { pickFile(); }, kNoFeedback);
+    bind(otherOpen, "otheropen", color::clBtnFace, [this] { openOther(); }, kNoFeedback);
     actOncePerRest({"otherset", "otheropen", kCustomSetTag});
 
     for (int i = 0; i < 4; ++i) {
         const CustomSlot& slot = kCustomSlots[i];
         m_customButtons[i] = addButton(slot.name, rectOf(customPlace(slot)),
                                        QString::fromLatin1(kNoName), color::clBtnFace);
-        const auto start = [this, &slot] { startFromKey(slot.appKey, slot.what); };
-        bind(m_customButtons[i], slot.tag, color::clBtnFace, start, start, kRedOnDelay);
+        bind(m_customButtons[i], slot.tag, color::clBtnFace,
+             [this, &slot] { startFromKey(slot.appKey, slot.what); }, kRedOnDelay);
         actOncePerRest({slot.tag});
     }
     for (const CustomSlot& slot : kCustomSlots) {
         ShapeButton* set =
             addButton(slot.setName, rectOf(customSetPlace(slot)), QStringLiteral("..."),
                       color::clBtnFace, ShapeButton::Rectangle);
-        bind(
-            set, kCustomSetTag, color::clBtnFace, [this] { openSetup(); }, [this] { openSetup(); },
-            kNoFeedback);
+        bind(set, kCustomSetTag, color::clBtnFace, [this] { openSetup(); }, kNoFeedback);
     }
 
     // The setup shares this panel's settings object; it is modal to this panel only.

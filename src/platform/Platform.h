@@ -6,8 +6,8 @@
 // like the algorithm it implements. The logic speaks Windows virtual-key codes and
 // set-1 scan codes; an implementation maps them to its own system.
 //
-// Implementations: X11Platform (src/platform/x11), RecordingPlatform (tests).
-// Nothing in this header may depend on X11 or Qt.
+// Implementations: X11Platform (src/platform/x11), WaylandPlatform (src/platform/wayland),
+// RecordingPlatform (tests). Nothing in this header may depend on a window system or Qt.
 
 #include <chrono>
 #include <cstdint>

@@ -34,7 +34,7 @@ std::unique_ptr<Panels> createLauncher(Platform& platform, MessageSink& messages
                                        const std::string& settingsPath, const WindowPolicy& windows)
 {
     auto p = std::make_unique<Panels>(platform, messages, settingsPath, windows);
-    p->Main = std::make_unique<TFormKMain>(p->newContext());
+    p->Main = std::make_unique<TFormKMain>(p->newContext(), *p);
     return p;
 }
 
@@ -58,15 +58,7 @@ void createOtherPanels(Panels& panels)
     p->OpenApp = std::make_unique<TFormOpenApp>(p->newContext());
     p->About = std::make_unique<TFormAbout>(p->newContext());
 
-    LauncherTargets targets;
-    targets.KFull = p->KFull.get();
-    targets.KNumPad = p->KNumPad.get();
-    targets.KType = p->KType.get();
-    targets.Kfunction = p->Kfunction.get();
-    targets.WWW = p->WWW.get();
-    targets.OpenApp = p->OpenApp.get();
-    targets.About = p->About.get();
-    p->Main->setTargets(targets);
+    p->Main->otherPanelsCreated();
 }
 
 std::unique_ptr<Panels> createPanels(Platform& platform, MessageSink& messages,

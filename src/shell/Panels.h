@@ -1,6 +1,7 @@
 #pragma once
 // Every panel of tapdeck, created hidden in the program's fixed order and kept for the
-// life of the program. Each panel has a settings object of its own on the same file.
+// life of the program. Each panel has a settings object of its own on the same file. The
+// launcher finds the panels it shows and closes here.
 
 #include "kit/ChromePanel.h"
 #include "kit/PanelContext.h"
