@@ -101,20 +101,10 @@ public:
         return XSession::readFile(typed);
     }
 
-    // Returns once the shell has answered on the session bus, and so has run its main loop
-    // since everything sent before: the shell took a binding that came right after a click
-    // and a key for a plain key now and then (the space reached the terminal, 8 of 20 runs;
-    // none of 25 after this).
-    void waitForShell()
-    {
-        const std::string answer =
-            session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
-                         "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get",
-                         "org.gnome.Shell", "OverviewActive"});
-        if (answer.find("<false>") == std::string::npos)
-            throw std::runtime_error("the GNOME shell answered " + answer
-                                     + " where its overview should be closed");
-    }
+    // Returns once the shell has run its main loop since everything sent before: the shell
+    // took a binding that came right after a click and a key for a plain key now and then
+    // (the space reached the terminal, 8 of 20 runs; none of 25 after this).
+    void waitForShell() { session.waitForWindowManager(); }
 
     // Waits until the shell has switched away from the group and has let the keyboard and the
     // pointer go again: its switcher holds both for a moment after the switch, and a click

@@ -1,6 +1,10 @@
 #include "support/Spawn.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -81,6 +85,33 @@ bool onPath(const std::string& program)
         if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
             return true;
     return false;
+}
+
+int killStrays(const std::string& marker)
+{
+    if (marker.empty())
+        return 0;
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (pid == ::getpid())
+            continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(environ)),
+                               std::istreambuf_iterator<char>());
+        if (text.find(marker) == std::string::npos)
+            continue;
+        const pid_t group = ::getpgid(pid);
+        if (group > 1 && group != ::getpgrp())
+            ::kill(-group, SIGKILL);
+        ::kill(pid, SIGKILL);
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace dwell::test

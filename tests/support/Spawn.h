@@ -19,4 +19,10 @@ pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std:
 // Whether program is on PATH.
 bool onPath(const std::string& program);
 
+// Kills every process but this one whose environment holds marker (a session's own folder,
+// which its buses and displays are named after), and its process group: the ones that left
+// the groups a session stops, as IBus does, which the GNOME shell starts and which then holds
+// the test's output open. Returns how many there were.
+int killStrays(const std::string& marker);
+
 }  // namespace dwell::test

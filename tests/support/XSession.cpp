@@ -213,6 +213,7 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         terminate(*it);
     children.clear();
+    killStrays(tempDir);
     if (!tempDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
@@ -841,10 +842,11 @@ void XSession::clickAt(int x, int y)
     // shell 4 of 4, xfwm4 5 of 10, where a release 100 ms after the press was enough). A
     // hand's click has a moment between each.
     Display* d = dpy(xdisplay());
-    // A busy window manager takes longer than that to read the motion (a click on the
-    // launcher lost now and then under the GNOME shell with every core busy).
-    waitForWindowManager();
+    // A busy window manager takes longer than that to read the motion and to hand the press
+    // on to the window (the GNOME shell with every core busy lost a click now and then: the
+    // panel saw the press and never the release).
     for (const bool press : {true, false}) {
+        waitForWindowManager();
         std::this_thread::sleep_for(100ms);
         XTestFakeButtonEvent(d, 1, press ? True : False, CurrentTime);
         XSync(d, False);
@@ -872,6 +874,17 @@ void XSession::waitForWindowManager()
     XSync(d, False);
     if (!answered)
         throw WaitTimeout("XSession: the window manager did not answer a configure request");
+    if (m_windowManager != WindowManager::GnomeShell)
+        return;
+    // The shell hands pointer events on from its own queue, after the X events around them:
+    // an answer on the session bus comes once its main loop has gone round since.
+    const std::string answer =
+        run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+             "/org/gnome/Shell", "--method", "org.freedesktop.DBus.Properties.Get",
+             "org.gnome.Shell", "OverviewActive"});
+    if (answer.find("<false>") == std::string::npos)
+        throw std::runtime_error("XSession: the GNOME shell answered " + answer
+                                 + " where its overview should be closed");
 }
 
 void XSession::listenToKeys(unsigned long window)

@@ -165,7 +165,8 @@ public:
     void clickAt(int x, int y);
     // Returns once the window manager has read every event that came before: a configure request
     // of an unmapped window of this session's goes through the window manager (it redirects
-    // them all), which answers in the order its events came.
+    // them all), which answers in the order its events came; the GNOME shell also answers on
+    // the session bus (its overview closed, or this throws).
     void waitForWindowManager();
 
     // Starts counting the key presses that the server delivers to window; any client may

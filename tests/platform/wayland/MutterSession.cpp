@@ -243,6 +243,7 @@ void MutterSession::stopAll()
         stopGroup(*pid);
         *pid = -1;
     }
+    killStrays(m_dir);
 }
 
 void MutterSession::setInputSources(const std::string& layouts)
