@@ -173,7 +173,7 @@ TEST_F(UnpackedPrograms, TapdecksStepperChangesTheUsersCopyAndNeverTheInstalledD
     Settings(userSettings()).writeInteger("Keyboard", "Delay Click", 10);
     session.click("Main", "BtnKNumpad");
     session.click("FormKNumPad", "BtnDownTime");
-    XSession::waitUntil("the stepper's 9 in " + userSettings(), [&] {
+    waitUntil("the stepper's 9 in " + userSettings(), [&] {
         return Settings(userSettings()).readInteger("Keyboard", "Delay Click", 0) == 9;
     });
 
@@ -226,7 +226,7 @@ TEST_F(UnpackedPrograms, AReadOnlyPortableCopyKeepsAStepperChangeInTheUsersFile)
 
     session.click("Main", "BtnKNumpad");
     session.click("FormKNumPad", "btnUpTime");
-    XSession::waitUntil("the stepper's 6 in " + userSettings(), [&] {
+    waitUntil("the stepper's 6 in " + userSettings(), [&] {
         return Settings(userSettings()).readInteger("Keyboard", "Delay Click", 0) == 6;
     });
     EXPECT_FALSE(session.findWindow(kAppTitle).has_value()) << "an error box is open";
@@ -248,8 +248,7 @@ TEST(Package, DesktopEntriesNameTheirProgramsByFullPathAndAskForFakeInput)
         entries.emplace_back("org.dwellpad.deckguard.desktop", "/usr/libexec/dwellpad/deckguard");
     for (const auto& [entry, program] : entries) {
         SCOPED_TRACE(entry);
-        const std::string text =
-            XSession::readFile((p.root / "usr/share/applications" / entry).string());
+        const std::string text = readFile((p.root / "usr/share/applications" / entry).string());
         EXPECT_NE(text.find("\nExec=" + program + "\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"),
                   std::string::npos)

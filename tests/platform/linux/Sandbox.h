@@ -5,8 +5,9 @@
 
 #include "ScopedEnv.h"
 
-#include <chrono>
-#include <functional>
+#include "support/Files.h"
+#include "support/Wait.h"
+
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace dwell::test {
-
-// Polls pred every 20 ms until it holds or the timeout runs out.
-bool waitFor(const std::function<bool()>& pred,
-             std::chrono::milliseconds timeout = std::chrono::seconds(10));
-// Reads a whole file; empty when it is missing.
-std::string readFile(const std::string& path);
 
 // A fresh temporary folder and the programs started in it for one test. Each program leads
 // a process group of its own; at the end every group is stopped (SIGTERM, then SIGKILL after

@@ -1,8 +1,8 @@
 #include "KwinSession.h"
 
 #include "SessionUser.h"
-#include "SwaySession.h"
 #include "support/Spawn.h"
+#include "support/Wait.h"
 
 #include <algorithm>
 #include <csignal>
@@ -10,11 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
@@ -71,7 +69,7 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
                        {});
     const int log = ::open((m_dir + "/kwin.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     try {
-        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        waitUntil("the session bus", [&] { return fs::exists(bus); });
         m_kwin = spawnGroup(
             asUser({m_dir + "/bin/kwin_wayland", "--virtual", "--width", "1280", "--height", "800",
                     "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--socket",
@@ -79,8 +77,7 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
                    {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", "wayland-org.kde.kwin.qpa"}}),
             {}, log);
         ::close(log);
-        SwaySession::waitUntil("KWin's socket",
-                               [&] { return fs::exists(m_dir + "/run/" + kSocket); });
+        waitUntil("KWin's socket", [&] { return fs::exists(m_dir + "/run/" + kSocket); });
     } catch (...) {
         stopGroup(m_kwin);
         stopGroup(m_bus);
@@ -142,22 +139,6 @@ int KwinSession::run(const std::vector<std::string>& argv)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::set<pid_t> KwinSession::processesOf(const std::string& path)
-{
-    std::set<pid_t> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        // A process that has ended (a zombie) has no executable any more.
-        std::error_code gone;
-        if (fs::read_symlink(entry.path() / "exe", gone) == path)
-            found.insert(static_cast<pid_t>(std::stol(name)));
-    }
-    return found;
 }
 
 void KwinSession::kill(pid_t pid)

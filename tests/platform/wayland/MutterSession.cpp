@@ -1,11 +1,10 @@
 #include "MutterSession.h"
 
-#include "SwaySession.h"
-
+#include "support/Files.h"
 #include "support/Spawn.h"
+#include "support/Wait.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -81,7 +80,7 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
                                    "--address=unix:path=" + bus},
                                   {}),
                            {});
-        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        waitUntil("the session bus", [&] { return fs::exists(bus); });
         if (!desktopLayouts.empty())
             startSystemLayouts(desktopLayouts);
         const int logFd =
@@ -103,7 +102,7 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
         // Mutter names the display of its XWayland in its log and writes its cookie into
         // the runtime folder; X clients need both.
         static const std::regex display(R"(Using public X11 display (:[0-9]+))");
-        SwaySession::waitUntil("Mutter's socket, XWayland's display and its cookie", [&] {
+        waitUntil("Mutter's socket, XWayland's display and its cookie", [&] {
             std::smatch m;
             const std::string text = log();
             if (std::regex_search(text, m, display))
@@ -123,7 +122,7 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
         const char* bin = std::getenv("DWELL_BIN_DIR");
         if (!bin)
             throw std::runtime_error("DWELL_BIN_DIR is not set");
-        SwaySession::waitUntil("Mutter's remote desktop for the test's hand", [&] {
+        waitUntil("Mutter's remote desktop for the test's hand", [&] {
             m_hand =
                 spawnGroup(asUser({std::string(bin) + "/mutter-hand", std::to_string(ends[1])}, {}),
                            {}, -1, ends[1]);
@@ -163,7 +162,7 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
                                      "--address=unix:path=" + systemBus},
                                     {}),
                              {});
-    SwaySession::waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
+    waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
     const std::map<std::string, std::string> onIt = {
         {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
     m_locale = spawnGroup(
@@ -171,7 +170,7 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
                 "/org/freedesktop/locale1", "org.freedesktop.locale1"},
                onIt),
         {});
-    SwaySession::waitUntil("locale1 on the private system bus to name the layouts", [&] {
+    waitUntil("locale1 on the private system bus to name the layouts", [&] {
         runCapturing(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
                              "--object-path", "/org/freedesktop/locale1", "--method",
                              "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
@@ -206,7 +205,7 @@ MutterSession::~MutterSession()
 
 std::string MutterSession::log() const
 {
-    return SwaySession::readFile(m_dir + "/mutter.log");
+    return readFile(m_dir + "/mutter.log");
 }
 
 std::vector<std::string> MutterSession::asUser(const std::vector<std::string>& argv,
@@ -243,8 +242,7 @@ std::string MutterSession::run(const std::vector<std::string>& argv)
 
 void MutterSession::kill(pid_t pid)
 {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    killGroup(pid);
     std::erase(m_children, pid);
 }
 
@@ -280,16 +278,14 @@ void MutterSession::movePointer(int x, int y)
 
 void MutterSession::pointAtXWindow(int x, int y)
 {
-    SwaySession::waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y),
-                           [&] {
-                               movePointer(x, y);
-                               return SwaySession::waitFor(
-                                   [&] {
-                                       return xPointerOverAWindowAt(
-                                           run({"xdotool", "getmouselocation", "--shell"}), x, y);
-                                   },
-                                   std::chrono::milliseconds(100));
-                           });
+    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
+        movePointer(x, y);
+        return waitFor(
+            [&] {
+                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
+            },
+            std::chrono::milliseconds(100));
+    });
 }
 
 void MutterSession::press(int button)
@@ -313,7 +309,7 @@ void MutterSession::clickXWindow(int x, int y)
 ScreenRect MutterSession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
 {
     ScreenRect rect;
-    SwaySession::waitUntil(
+    waitUntil(
         "the X window \"" + name + "\" on screen",
         [&] {
             const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));

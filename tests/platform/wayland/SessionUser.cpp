@@ -1,7 +1,6 @@
 #include "SessionUser.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,30 +9,13 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 // How long a program that the tests run to its end may take.
 constexpr std::chrono::milliseconds kRunLimit{15000};
-
-void stopGroup(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-}
 
 std::string makeSessionFolder(const std::string& prefix)
 {
@@ -110,8 +92,7 @@ std::string runCapturing(const std::vector<std::string>& argv)
             end - std::chrono::steady_clock::now());
         pollfd in{fds[0], POLLIN, 0};
         if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+            killGroup(pid);
             ::close(fds[0]);
             std::string command;
             for (const std::string& word : argv)

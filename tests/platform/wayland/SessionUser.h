@@ -4,6 +4,7 @@
 // client only when it can read the client's executable), the session's folder, and how its
 // programs are started and stopped.
 
+#include "support/ProcessGroup.h"
 #include "support/Spawn.h"
 
 #include <map>
@@ -22,8 +23,6 @@ struct ScreenRect {
 inline constexpr uid_t kSessionUid = 65534;
 inline constexpr gid_t kSessionGid = 65534;
 
-// SIGTERM to the process group led by pid, SIGKILL when it has not ended within 2 s; reaped.
-void stopGroup(pid_t pid);
 // A new folder /tmp/<prefix>.XXXXXX that every user may enter; throws when it cannot.
 std::string makeSessionFolder(const std::string& prefix);
 // Gives folder and everything in it to the session's user; throws when it cannot.

@@ -2,11 +2,12 @@
 
 #include "SessionUser.h"
 
+#include "support/Files.h"
+#include "support/ProcessGroup.h"
 #include "support/Spawn.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
@@ -133,8 +132,7 @@ pid_t SwaySession::spawn(const std::vector<std::string>& argv,
 
 void SwaySession::kill(pid_t pid)
 {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    killGroup(pid);
     std::erase(m_children, pid);
 }
 
@@ -228,35 +226,6 @@ ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::mil
         },
         timeout);
     return rect;
-}
-
-bool SwaySession::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-void SwaySession::waitUntil(const std::string& what, const std::function<bool()>& pred,
-                            std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            throw std::runtime_error("timed out after " + std::to_string(timeout.count() / 1000)
-                                     + " s waiting for " + what);
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
-std::string SwaySession::readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace dwell::test
