@@ -43,6 +43,12 @@ int stopGroup(pid_t leader)
     return killGroup(leader);
 }
 
+void stopGroups(const std::vector<pid_t>& started)
+{
+    for (auto it = started.rbegin(); it != started.rend(); ++it)
+        stopGroup(*it);
+}
+
 int killGroup(pid_t leader)
 {
     if (leader <= 0)

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace dwell::test {
 
@@ -23,6 +24,9 @@ std::optional<int> reapGroupWithin(pid_t leader, std::chrono::milliseconds timeo
 // Stops a group: SIGTERM to it, SIGKILL to it when the leader has not ended after 2 s; the
 // leader is reaped. Its waitpid status, or -1 (also for no leader, pid <= 0).
 int stopGroup(pid_t leader);
+
+// Stops each group (stopGroup), the last started first.
+void stopGroups(const std::vector<pid_t>& started);
 
 // SIGKILL to a group at once, its leader reaped; its waitpid status, or -1.
 int killGroup(pid_t leader);

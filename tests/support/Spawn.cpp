@@ -1,11 +1,18 @@
 #include "support/Spawn.h"
 
+#include "support/ProcessGroup.h"
+#include "support/Wait.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -71,6 +78,63 @@ pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std:
     if (rc != 0)
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
     return pid;
+}
+
+int Finished::exitCode() const
+{
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Finished runToEnd(const std::vector<std::string>& argv,
+                  const std::map<std::string, std::string>& env, std::chrono::milliseconds limit)
+{
+    using namespace std::chrono_literals;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("runToEnd: pipe failed");
+    pid_t pid;
+    try {
+        pid = spawnGroup(argv, env, fds[1]);
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    // Read until the program (and whatever it started that holds its output) closes it.
+    Finished done;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool open = true;
+    while (open && std::chrono::steady_clock::now() < end) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            done.output.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            open = false;
+    }
+    close(fds[0]);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const std::optional<int> status = reapGroupWithin(pid, std::max(left, 0ms));
+    if (!status) {
+        stopGroup(pid);
+        throw WaitTimeout("timed out after " + describeTimeout(limit) + " waiting for `"
+                          + commandText(argv) + "` to end");
+    }
+    done.status = *status;
+    return done;
+}
+
+std::string commandText(const std::vector<std::string>& argv)
+{
+    std::string text;
+    for (const std::string& a : argv)
+        text += (text.empty() ? "" : " ") + a;
+    return text;
 }
 
 bool onPath(const std::string& program)

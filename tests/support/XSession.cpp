@@ -164,8 +164,7 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
         XCloseDisplay(dpy(xdisplay));
         xdisplay = nullptr;
     }
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(children);
     children.clear();
     if (!tempDir.empty()) {
         std::error_code ec;
@@ -192,14 +191,6 @@ std::string readDisplayNumber(int fd)
     }
     const auto newline = number.find('\n');
     return newline == std::string::npos ? std::string() : number.substr(0, newline);
-}
-
-std::string commandText(const std::vector<std::string>& argv)
-{
-    std::string text;
-    for (const std::string& a : argv)
-        text += (text.empty() ? "" : " ") + a;
-    return text;
 }
 
 }  // namespace
@@ -251,7 +242,7 @@ XSession::XSession(const XSessionOptions& options)
             throw std::runtime_error("XSession: cannot connect to " + m_display);
         if (!options.layouts.empty()) {
             const std::vector<std::string> setxkbmap = {"setxkbmap", "-layout", options.layouts};
-            if (runToEnd(setxkbmap).status != 0)
+            if (runInSession(setxkbmap).status != 0)
                 throw std::runtime_error("XSession: " + commandText(setxkbmap) + " failed");
         }
         if (options.windowManager == WindowManager::Openbox)
@@ -365,7 +356,7 @@ void XSession::startGnomeShell(const std::string& layouts)
                                    "[" + sources + "]"},
           std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.notifications",
                                    "show-banners", "false"}})
-        if (runToEnd(set).status != 0)
+        if (runInSession(set).status != 0)
             throw std::runtime_error("XSession: " + commandText(set) + " failed");
 
     spawn({"gnome-shell", "--x11", "--replace", "--sm-disable"});
@@ -499,53 +490,16 @@ int XSession::waitForExit(pid_t pid, std::chrono::milliseconds timeout)
     return *status;
 }
 
-XSession::Finished XSession::runToEnd(const std::vector<std::string>& argv)
+Finished XSession::runInSession(const std::vector<std::string>& argv)
 {
-    constexpr auto kLimit = 30s;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("XSession: pipe failed");
     auto env = m_desktopEnv;
     env["DISPLAY"] = m_display;
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, env, fds[1]);
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    // Read until the program (and whatever it started that holds its output) closes it.
-    std::string out;
-    const auto end = std::chrono::steady_clock::now() + kLimit;
-    bool open = true;
-    while (open && std::chrono::steady_clock::now() < end) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[4096];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            open = false;
-    }
-    close(fds[0]);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    const std::optional<int> status = reapGroupWithin(pid, std::max(left, 0ms));
-    if (!status) {
-        stopGroup(pid);
-        throw WaitTimeout("XSession: timed out after 30 s waiting for `" + commandText(argv)
-                          + "` to end");
-    }
-    return {*status, out};
+    return runToEnd(argv, env);
 }
 
 std::string XSession::run(const std::vector<std::string>& argv)
 {
-    return runToEnd(argv).out;
+    return runInSession(argv).output;
 }
 
 std::string XSession::installProgram(const std::string& name)
@@ -887,7 +841,7 @@ void XSession::screenshot(const std::string& pngPath)
 {
     const std::vector<std::string> import = {"import",  "-display", m_display,
                                              "-window", "root",     pngPath};
-    if (runToEnd(import).status != 0)
+    if (runInSession(import).status != 0)
         throw std::runtime_error("XSession: " + commandText(import) + " failed");
 }
 

@@ -11,6 +11,7 @@
 #include "support/Files.h"
 #include "support/PanelGeometry.h"
 #include "support/ProcessGroup.h"
+#include "support/Spawn.h"
 #include "support/Wait.h"
 
 #include <chrono>
@@ -99,7 +100,7 @@ public:
     // Throws WaitTimeout when it still runs after the timeout.
     int waitForExit(pid_t pid, std::chrono::milliseconds timeout = kWaitLimit);
     // Runs a program to its end with DISPLAY set; returns its standard output. Throws
-    // WaitTimeout (after stopping it) when it has not ended within 30 s.
+    // WaitTimeout (after stopping it) when it has not ended within kRunLimit (Spawn.h).
     std::string run(const std::vector<std::string>& argv);
 
     // A copy of a built program (from DWELL_BIN_DIR) in this session's folder, so that the
@@ -185,11 +186,8 @@ public:
     static std::string binDir();
 
 private:
-    struct Finished {
-        int status;
-        std::string out;
-    };
-    Finished runToEnd(const std::vector<std::string>& argv);
+    // Runs a program to its end with DISPLAY and the desktop's environment.
+    Finished runInSession(const std::vector<std::string>& argv);
     void forget(pid_t pid);
     void startOpenbox();
     void startKwin();

@@ -29,8 +29,7 @@ Sandbox::Sandbox()
 
 Sandbox::~Sandbox()
 {
-    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_groups);
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
 }
@@ -45,31 +44,7 @@ pid_t Sandbox::spawn(const std::vector<std::string>& argv,
 
 std::string Sandbox::run(const std::vector<std::string>& argv)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("Sandbox: pipe failed");
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, {}, fds[1]);
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return out;
+    return runToEnd(argv).output;
 }
 
 PrivateSoundServer::PrivateSoundServer(Sandbox& sandbox)

@@ -35,7 +35,7 @@ public:
     // stopped at the end. Throws std::runtime_error when it cannot be started.
     pid_t spawn(const std::vector<std::string>& argv,
                 const std::map<std::string, std::string>& env = {});
-    // Runs argv to its end; returns its standard output.
+    // Runs argv to its end (within kRunLimit, support/Spawn.h); returns its standard output.
     std::string run(const std::vector<std::string>& argv);
 
 private:

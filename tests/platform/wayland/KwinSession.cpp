@@ -30,16 +30,10 @@ constexpr const char* kQtWaylandPlugin =
 
 std::string KwinSession::missingPackages()
 {
-    std::string missing;
-    auto need = [&](bool present, const std::string& package) {
-        if (!present)
-            missing += (missing.empty() ? "" : ", ") + package;
-    };
-    need(::access(kKwin, X_OK) == 0, "kwin-wayland");
-    need(onPath("dbus-daemon"), "dbus");
-    need(onPath("setpriv"), "util-linux");
-    need(::access(kQtWaylandPlugin, R_OK) == 0, "qt6-wayland");
-    return missing;
+    return packagesMissingFor({{kKwin, "kwin-wayland"},
+                               {"dbus-daemon", "dbus"},
+                               {"setpriv", "util-linux"},
+                               {kQtWaylandPlugin, "qt6-wayland"}});
 }
 
 KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
@@ -79,18 +73,15 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
         ::close(log);
         waitUntil("KWin's socket", [&] { return fs::exists(m_dir + "/run/" + kSocket); });
     } catch (...) {
-        stopGroup(m_kwin);
-        stopGroup(m_bus);
+        stopGroups({m_bus, m_kwin});
         throw;
     }
 }
 
 KwinSession::~KwinSession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
-    stopGroup(m_kwin);
-    stopGroup(m_bus);
+    stopGroups(m_children);
+    stopGroups({m_bus, m_kwin});
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
 }
@@ -98,22 +89,16 @@ KwinSession::~KwinSession()
 std::vector<std::string> KwinSession::asUser(const std::vector<std::string>& argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_dir + "/run"},
+    const std::map<std::string, std::string> own = {
         {"XDG_CONFIG_HOME", m_dir + "/config"},
         {"XDG_CACHE_HOME", m_dir + "/cache"},
         // KWin looks for the desktop entries of trusted programs here first.
         {"XDG_DATA_DIRS", m_dir + "/share:/usr/share"},
-        {"XDG_SESSION_TYPE", "wayland"},
         {"WAYLAND_DISPLAY", kSocket},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_dir + "/run", own, env),
+                         argv);
 }
 
 std::string KwinSession::copyIn(const std::string& program)

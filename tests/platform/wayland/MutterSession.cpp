@@ -49,22 +49,17 @@ std::string readLine(int fd)
 
 std::string MutterSession::missingPackages()
 {
-    std::string missing;
-    for (const auto& [program, package] :
-         std::vector<std::pair<std::string, std::string>>{{"mutter", "mutter"},
-                                                          {"dbus-daemon", "dbus"},
-                                                          {"gdbus", "libglib2.0-bin"},
-                                                          {"Xwayland", "xwayland"},
-                                                          {"foot", "foot"},
-                                                          {"xwininfo", "x11-utils"},
-                                                          {"xdotool", "xdotool"},
-                                                          {"setpriv", "util-linux"}})
-        if (!onPath(program) && missing.find(package) == std::string::npos)
-            missing += (missing.empty() ? "" : ", ") + package;
-    // The system layout of a desktop that types Thai comes from a locale1 mock.
-    if (!fs::exists("/usr/lib/python3/dist-packages/dbusmock"))
-        missing += (missing.empty() ? "" : ", ") + std::string("python3-dbusmock");
-    return missing;
+    return packagesMissingFor({{"mutter", "mutter"},
+                               {"dbus-daemon", "dbus"},
+                               {"gdbus", "libglib2.0-bin"},
+                               {"Xwayland", "xwayland"},
+                               {"foot", "foot"},
+                               {"xwininfo", "x11-utils"},
+                               {"xdotool", "xdotool"},
+                               {"setpriv", "util-linux"},
+                               // The system layout of a desktop that types Thai comes from a
+                               // locale1 mock.
+                               {"/usr/lib/python3/dist-packages/dbusmock", "python3-dbusmock"}});
 }
 
 MutterSession::MutterSession(const std::string& desktopLayouts)
@@ -134,11 +129,7 @@ MutterSession::MutterSession(const std::string& desktopLayouts)
         });
         ::close(ends[1]);
     } catch (...) {
-        stopGroup(m_hand);
-        stopGroup(m_mutter);
-        stopGroup(m_locale);
-        stopGroup(m_systemBus);
-        stopGroup(m_bus);
+        stopGroups({m_bus, m_systemBus, m_locale, m_mutter, m_hand});
         throw;
     }
 }
@@ -171,18 +162,17 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
                onIt),
         {});
     waitUntil("locale1 on the private system bus to name the layouts", [&] {
-        runCapturing(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
-                             "--object-path", "/org/freedesktop/locale1", "--method",
-                             "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
-                             "X11Layout", "<'" + layouts + "'>"},
-                            onIt));
-        return runCapturing(
-                   asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
-                           "--object-path", "/org/freedesktop/locale1", "--method",
-                           "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
-                           "X11Layout"},
-                          onIt))
-                   .find(layouts)
+        runToEnd(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                         "--object-path", "/org/freedesktop/locale1", "--method",
+                         "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
+                         "X11Layout", "<'" + layouts + "'>"},
+                        onIt));
+        return runToEnd(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                                "--object-path", "/org/freedesktop/locale1", "--method",
+                                "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
+                                "X11Layout"},
+                               onIt))
+                   .output.find(layouts)
                != std::string::npos;
     });
     m_systemEnv = onIt;
@@ -190,15 +180,10 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
 
 MutterSession::~MutterSession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_children);
     if (m_handSocket >= 0)
         ::close(m_handSocket);
-    stopGroup(m_hand);
-    stopGroup(m_mutter);
-    stopGroup(m_locale);
-    stopGroup(m_systemBus);
-    stopGroup(m_bus);
+    stopGroups({m_bus, m_systemBus, m_locale, m_mutter, m_hand});
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
 }
@@ -211,20 +196,14 @@ std::string MutterSession::log() const
 std::vector<std::string> MutterSession::asUser(const std::vector<std::string>& argv,
                                                const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_dir + "/run"},
-        {"XDG_SESSION_TYPE", "wayland"},
+    const std::map<std::string, std::string> own = {
         {"WAYLAND_DISPLAY", kSocket},
         {"DISPLAY", m_xDisplay},
         {"XAUTHORITY", m_xAuthority},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_dir + "/run", own, env),
+                         argv);
 }
 
 pid_t MutterSession::spawn(const std::vector<std::string>& argv,
@@ -237,7 +216,7 @@ pid_t MutterSession::spawn(const std::vector<std::string>& argv,
 
 std::string MutterSession::run(const std::vector<std::string>& argv)
 {
-    return runCapturing(asUser(argv, {}));
+    return runToEnd(asUser(argv, {})).output;
 }
 
 void MutterSession::kill(pid_t pid)
@@ -278,14 +257,8 @@ void MutterSession::movePointer(int x, int y)
 
 void MutterSession::pointAtXWindow(int x, int y)
 {
-    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
-        movePointer(x, y);
-        return waitFor(
-            [&] {
-                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
-            },
-            std::chrono::milliseconds(100));
-    });
+    pointXWaylandAt([this](const std::vector<std::string>& argv) { return run(argv); },
+                    [this](int toX, int toY) { movePointer(toX, toY); }, x, y);
 }
 
 void MutterSession::press(int button)
@@ -308,19 +281,11 @@ void MutterSession::clickXWindow(int x, int y)
 
 ScreenRect MutterSession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
 {
-    ScreenRect rect;
-    waitUntil(
-        "the X window \"" + name + "\" on screen",
-        [&] {
-            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
-            if (at)
-                rect = *at;
-            // Mutter says it manages the window once it has set its state.
-            return at.has_value()
-                   && run({"xprop", "-name", name, "WM_STATE"}).find("Normal") != std::string::npos;
-        },
-        timeout);
-    return rect;
+    const SessionRun asUser = [this](const std::vector<std::string>& argv) { return run(argv); };
+    // Mutter says it manages the window once it has set its state.
+    return waitForXWaylandWindow(asUser, name, timeout, [&] {
+        return asUser({"xprop", "-name", name, "WM_STATE"}).find("Normal") != std::string::npos;
+    });
 }
 
 }  // namespace dwell::test

@@ -25,18 +25,13 @@ using namespace std::chrono_literals;
 
 std::string SwaySession::missingPackages()
 {
-    std::string missing;
-    for (const auto& [program, package] :
-         std::vector<std::pair<std::string, std::string>>{{"sway", "sway"},
-                                                          {"swaymsg", "sway"},
-                                                          {"foot", "foot"},
-                                                          {"Xwayland", "xwayland"},
-                                                          {"xwininfo", "x11-utils"},
-                                                          {"xdotool", "xdotool"},
-                                                          {"setpriv", "util-linux"}})
-        if (!onPath(program) && missing.find(package) == std::string::npos)
-            missing += (missing.empty() ? "" : ", ") + package;
-    return missing;
+    return packagesMissingFor({{"sway", "sway"},
+                               {"swaymsg", "sway"},
+                               {"foot", "foot"},
+                               {"Xwayland", "xwayland"},
+                               {"xwininfo", "x11-utils"},
+                               {"xdotool", "xdotool"},
+                               {"setpriv", "util-linux"}});
 }
 
 SwaySession::SwaySession()
@@ -84,8 +79,7 @@ SwaySession::SwaySession()
 
 SwaySession::~SwaySession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_children);
     stopGroup(m_sway);
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
@@ -105,21 +99,14 @@ std::string SwaySession::waylandSocket() const
 std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_runtimeDir},
-        {"XDG_SESSION_TYPE", "wayland"},
+    const std::map<std::string, std::string> own = {
         {"WAYLAND_DISPLAY", fs::path(waylandSocket()).filename()},
         {"DISPLAY", m_xDisplay},
         // Programs started here find no session bus: nothing autolaunches one that would
         // outlive the test.
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/no-bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_runtimeDir, own, env), argv);
 }
 
 pid_t SwaySession::spawn(const std::vector<std::string>& argv,
@@ -138,14 +125,14 @@ void SwaySession::kill(pid_t pid)
 
 std::string SwaySession::run(const std::vector<std::string>& argv)
 {
-    return runCapturing(asUser(argv, {}));
+    return runToEnd(asUser(argv, {})).output;
 }
 
 std::string SwaySession::swaymsg(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {"swaymsg", "-s", m_ipcSocket};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runCapturing(argv);
+    return runToEnd(argv).output;
 }
 
 std::string SwaySession::focusedAppId()
@@ -196,14 +183,8 @@ void SwaySession::movePointer(int x, int y)
 
 void SwaySession::pointAtXWindow(int x, int y)
 {
-    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
-        movePointer(x, y);
-        return waitFor(
-            [&] {
-                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
-            },
-            std::chrono::milliseconds(100));
-    });
+    pointXWaylandAt([this](const std::vector<std::string>& argv) { return run(argv); },
+                    [this](int toX, int toY) { movePointer(toX, toY); }, x, y);
 }
 
 void SwaySession::clickXWindow(int x, int y)
@@ -215,17 +196,8 @@ void SwaySession::clickXWindow(int x, int y)
 
 ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
 {
-    ScreenRect rect;
-    waitUntil(
-        "the X window \"" + name + "\" on screen",
-        [&] {
-            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
-            if (at)
-                rect = *at;
-            return at.has_value();
-        },
-        timeout);
-    return rect;
+    return waitForXWaylandWindow([this](const std::vector<std::string>& argv) { return run(argv); },
+                                 name, timeout);
 }
 
 }  // namespace dwell::test
