@@ -1,5 +1,7 @@
 #include "support/ProcessGroup.h"
 
+#include "support/Files.h"
+
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -57,19 +59,43 @@ int killGroup(pid_t leader)
     return reapGroupWithin(leader, std::chrono::hours(1)).value_or(-1);
 }
 
-std::set<pid_t> processesOf(const std::string& path)
+namespace {
+
+// Each process of /proc with its folder, while f answers true.
+template <class F>
+void forEachProcess(F f)
 {
-    std::set<pid_t> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+            f(static_cast<pid_t>(std::stol(name)), entry.path());
+    }
+}
+
+}  // namespace
+
+std::set<pid_t> processesWithEnvironment(const std::string& entry)
+{
+    std::set<pid_t> found;
+    forEachProcess([&](pid_t pid, const std::filesystem::path& dir) {
+        // The entries are separated by NUL bytes; one of another user's is unreadable.
+        const std::string environment = '\0' + readFile(dir / "environ");
+        if (environment.find('\0' + entry + '\0') != std::string::npos)
+            found.insert(pid);
+    });
+    return found;
+}
+
+std::set<pid_t> processesOf(const std::string& path)
+{
+    std::set<pid_t> found;
+    forEachProcess([&](pid_t pid, const std::filesystem::path& dir) {
         // A process that has ended (a zombie) has no executable any more.
         std::error_code gone;
-        if (std::filesystem::read_symlink(entry.path() / "exe", gone) == path)
-            found.insert(static_cast<pid_t>(std::stol(name)));
-    }
+        if (std::filesystem::read_symlink(dir / "exe", gone) == path)
+            found.insert(pid);
+    });
     return found;
 }
 

@@ -31,6 +31,10 @@ void stopGroups(const std::vector<pid_t>& started);
 // SIGKILL to a group at once, its leader reaped; its waitpid status, or -1.
 int killGroup(pid_t leader);
 
+// The processes whose environment holds entry ("NAME=value") exactly: what a session
+// started, found after it left the session's process groups.
+std::set<pid_t> processesWithEnvironment(const std::string& entry);
+
 // The processes that run the program at path now (by /proc/<pid>/exe); one that has ended
 // is not among them, reaped or not.
 std::set<pid_t> processesOf(const std::string& path);

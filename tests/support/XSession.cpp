@@ -11,21 +11,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace dwell::test {
 namespace {
@@ -156,8 +153,11 @@ int ignoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// Closes the connection, stops every child's group (clients first, the server last) and
-// removes the temporary folder.
+// Every program of a session carries this variable, naming the session's folder.
+constexpr const char* kSessionMark = "DWELL_TEST_SESSION";
+
+// Closes the connection, stops every child's group (clients first, the server last), ends
+// whatever the session started that left its groups, and removes the temporary folder.
 void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDir)
 {
     if (xdisplay) {
@@ -167,6 +167,13 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
     stopGroups(children);
     children.clear();
     if (!tempDir.empty()) {
+        // A program may leave the session's groups (the GNOME shell starts ibus-daemon in a
+        // group of its own, which then held the test's output open, and ctest waiting on it,
+        // long after the session had gone): what still carries the session's mark is ended.
+        for (const pid_t stray : processesWithEnvironment(kSessionMark + ("=" + tempDir))) {
+            std::fprintf(stderr, "XSession: ending %d, left behind by the session\n", stray);
+            kill(stray, SIGKILL);
+        }
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
         tempDir.clear();
@@ -174,11 +181,11 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
 }
 
 // Reads the display number that Xvfb writes to fd, with a newline, once it accepts
-// connections; empty when it did not within 15 s.
+// connections; empty when it did not within kWaitLimit.
 std::string readDisplayNumber(int fd)
 {
     std::string number;
-    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
     while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {
@@ -235,8 +242,9 @@ XSession::XSession(const XSessionOptions& options)
 
     try {
         if (number.empty())
-            throw WaitTimeout("XSession: timed out after 15 s waiting for Xvfb ("
-                              + commandText(server) + ") to accept connections");
+            throw WaitTimeout("XSession: timed out after " + describeTimeout(kWaitLimit)
+                              + " waiting for Xvfb (" + commandText(server)
+                              + ") to accept connections");
         m_display = ":" + number;
         if (!xdisplay())
             throw std::runtime_error("XSession: cannot connect to " + m_display);
@@ -440,6 +448,7 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
     for (const auto& [name, value] : env)
         full[name] = value;
     full["DISPLAY"] = m_display;
+    full[kSessionMark] = m_tempDir;
     // A developer inside a Wayland session still tests X11: an empty Wayland display keeps
     // the programs on the X11 platform.
     full["WAYLAND_DISPLAY"] = "";
@@ -494,6 +503,7 @@ Finished XSession::runInSession(const std::vector<std::string>& argv)
 {
     auto env = m_desktopEnv;
     env["DISPLAY"] = m_display;
+    env[kSessionMark] = m_tempDir;
     return runToEnd(argv, env);
 }
 
@@ -534,7 +544,7 @@ pid_t XSession::startXev(const std::string& file, const std::string& title)
     pid_t pid;
     try {
         pid = spawnGroup({"xev", "-name", title, "-geometry", "300x300+100+100"},
-                         {{"DISPLAY", m_display}}, fd);
+                         {{"DISPLAY", m_display}, {kSessionMark, m_tempDir}}, fd);
     } catch (...) {
         close(fd);
         throw;
