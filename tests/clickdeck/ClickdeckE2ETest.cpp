@@ -6,6 +6,7 @@
 
 #include "clickdeck/KmouseLayout.h"
 #include "support/XSession.h"
+#include "support/XevLog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +26,6 @@ namespace dwell::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// One button event that xev logged: its kind, button and place on the screen.
-struct Logged {
-    std::string kind;  // "ButtonPress" or "ButtonRelease"
-    int button;
-    int rootX, rootY;
-};
-
-std::vector<Logged> buttonEvents(const std::string& log)
-{
-    // xev writes "ButtonPress event, serial ..." and on the next line
-    // "    root 0x.., subw 0x0, time .., (x,y), root:(X,Y)," and then "state 0x0, button N, ...".
-    static const std::regex event(
-        R"((ButtonPress|ButtonRelease) event,[^\n]*\n[^\n]*root:\((-?\d+),(-?\d+)\),[^\n]*\n[^\n]*button (\d+))");
-    std::vector<Logged> out;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), event);
-         it != std::sregex_iterator(); ++it)
-        out.push_back({(*it)[1], std::stoi((*it)[4]), std::stoi((*it)[2]), std::stoi((*it)[3])});
-    return out;
-}
 
 class ClickdeckE2E : public ::testing::Test {
 protected:
@@ -81,10 +62,10 @@ protected:
         xevLog = session.tempDir() + "/xev.log";
         session.startXev(xevLog);
     }
-    std::vector<Logged> xevEvents() { return buttonEvents(XSession::readFile(xevLog)); }
+    std::vector<XevButton> xevEvents() { return xevButtons(readFile(xevLog)); }
     void waitForXevEvents(size_t count, const std::string& what)
     {
-        XSession::waitUntil(what, [&] { return xevEvents().size() >= count; });
+        waitUntil(what, [&] { return xevEvents().size() >= count; });
     }
 
     // An xterm showing one line of words, and where its character cells lie.
@@ -107,8 +88,8 @@ protected:
     }
     void waitForSelection(const std::string& text)
     {
-        XSession::waitUntil("the PRIMARY selection to be \"" + text + "\"",
-                            [&] { return primarySelection(session.display()) == text; });
+        waitUntil("the PRIMARY selection to be \"" + text + "\"",
+                  [&] { return primarySelection(session.display()) == text; });
     }
 
     static constexpr int kInnerBorder = 2;
@@ -143,7 +124,7 @@ TEST_F(ClickdeckE2E, ClickingThePanelLeavesTheFocusWithTheTerminal)
     clickPanel(PanelButton::MouseLbtnDBclick);
     clickPanel(PanelButton::MouseRbtnClick);
     // Both armed clicks land on the panel itself; by then the panel has had every chance.
-    XSession::waitFor([] { return false; }, 1500ms);
+    waitFor([] { return false; }, 1500ms);
     EXPECT_EQ(session.focusedWindow(), terminal);
 }
 
@@ -170,11 +151,11 @@ TEST_P(ClickdeckClick, ArrivesInXevAtThePointer)
     // On xev's window, left of the panel.
     session.movePointer(140, 180);
     waitForXevEvents(2, "a press and a release in xev");
-    const std::vector<Logged> events = xevEvents();
+    const std::vector<XevButton> events = xevEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, "ButtonPress");
     EXPECT_EQ(events[1].kind, "ButtonRelease");
-    for (const Logged& e : events) {
+    for (const XevButton& e : events) {
         EXPECT_EQ(e.button, row.xButton);
         EXPECT_EQ(e.rootX, 140);
         EXPECT_EQ(e.rootY, 180);
@@ -206,12 +187,11 @@ TEST_F(ClickdeckE2E, ADragSelectsTheTextBetweenPressAndDrop)
     clickPanel(PanelButton::MouseLbtnDDclick);
     const auto [fromX, fromY] = cell(0, 0.2);
     session.movePointer(fromX, fromY);
-    XSession::waitUntil("the drag's press", [&] { return session.buttonsDown(); });
+    waitUntil("the drag's press", [&] { return session.buttonsDown(); });
     // The blank after "bravo": xterm selects up to the cell the drop lies in.
     const auto [toX, toY] = cell(11, 0.2);
     session.movePointer(toX, toY);
-    XSession::waitUntil("the drop 5 seconds after the press",
-                        [&] { return !session.buttonsDown(); });
+    waitUntil("the drop 5 seconds after the press", [&] { return !session.buttonsDown(); });
     waitForSelection("alpha bravo");
 }
 
@@ -228,7 +208,7 @@ TEST_F(ClickdeckE2E, APressOutsideTheOvalReachesTheWindowBehind)
     session.movePointer(g->x + 1, g->y + 1);
     session.clickButton(1);
     waitForXevEvents(2, "the press outside the oval in xev");
-    const std::vector<Logged> events = xevEvents();
+    const std::vector<XevButton> events = xevEvents();
     ASSERT_EQ(events.size(), 2u) << "the press inside the oval went through the panel";
     EXPECT_EQ(events[0].rootX, g->x + 1);
     EXPECT_EQ(events[0].rootY, g->y + 1);
@@ -276,12 +256,12 @@ TEST_F(ClickdeckE2E, RestingOnMouseAndStartingItAgainLeavesOnePanel)
         const std::string found = session.run({"xdotool", "search", "--name", "^Mouse$"});
         return std::count(found.begin(), found.end(), '\n');
     };
-    EXPECT_FALSE(XSession::waitFor([&] { return panels() > 1; }, std::chrono::seconds(3)));
+    EXPECT_FALSE(waitFor([&] { return panels() > 1; }, std::chrono::seconds(3)));
     session.click("Main", "BtnMouse");
     const pid_t second = session.spawn({program});
     const int status = session.waitForExit(second);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_FALSE(XSession::waitFor([&] { return panels() > 1; }, std::chrono::seconds(2)));
+    EXPECT_FALSE(waitFor([&] { return panels() > 1; }, std::chrono::seconds(2)));
     EXPECT_EQ(panels(), 1);
 }
 
@@ -306,14 +286,14 @@ TEST_P(ClickdeckEnding, DuringAPendingDropLeavesNoButtonHeld)
     clickPanel(PanelButton::MouseLbtnDDclick);
     // The bare desktop, far from the panel.
     session.movePointer(900, 800);
-    XSession::waitUntil("the drag's press", [&] { return session.buttonsDown(); });
+    waitUntil("the drag's press", [&] { return session.buttonsDown(); });
     GetParam().end(session, pid, panel);
     const int status = session.waitForExit(pid);
     if (GetParam().orderly) {
         EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_TRUE(XSession::waitFor([&] { return !session.buttonsDown(); }))
+    EXPECT_TRUE(waitFor([&] { return !session.buttonsDown(); }))
         << "the drag's button is still held";
 }
 
@@ -350,14 +330,14 @@ TEST_P(ClickdeckWatcherKilled, ANewWatcherLetsUpTheDragOfAKilledClickdeck)
     const pid_t pid = start();
     const std::string watcher = session.tempDir() + "/deckguard";
     std::set<pid_t> first;
-    XSession::waitUntil("clickdeck's key-release watcher", [&] {
-        first = XSession::processesOf(watcher);
+    waitUntil("clickdeck's key-release watcher", [&] {
+        first = processesOf(watcher);
         return first.size() == 1;
     });
     const auto killWatcher = [&] {
         kill(*first.begin(), SIGKILL);
-        XSession::waitUntil("a new key-release watcher", [&] {
-            const std::set<pid_t> now = XSession::processesOf(watcher);
+        waitUntil("a new key-release watcher", [&] {
+            const std::set<pid_t> now = processesOf(watcher);
             return now.size() == 1 && now != first;
         });
     };
@@ -365,7 +345,7 @@ TEST_P(ClickdeckWatcherKilled, ANewWatcherLetsUpTheDragOfAKilledClickdeck)
         killWatcher();
     clickPanel(PanelButton::MouseLbtnDDclick);
     session.movePointer(900, 800);
-    XSession::waitUntil("the drag's press", [&] { return session.buttonsDown(); });
+    waitUntil("the drag's press", [&] { return session.buttonsDown(); });
     if (GetParam().dragFirst)
         killWatcher();
 
@@ -373,7 +353,7 @@ TEST_P(ClickdeckWatcherKilled, ANewWatcherLetsUpTheDragOfAKilledClickdeck)
     ASSERT_TRUE(session.buttonsDown()) << "the drag ended before clickdeck was killed";
     kill(pid, SIGKILL);
     session.waitForExit(pid);
-    EXPECT_TRUE(XSession::waitFor([&] { return !session.buttonsDown(); }))
+    EXPECT_TRUE(waitFor([&] { return !session.buttonsDown(); }))
         << "the drag's button is still held";
 }
 
@@ -399,7 +379,7 @@ protected:
     {
         session.spawn({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml"});
         // A window mapped before openbox runs its event loop would stay unmanaged.
-        XSession::waitUntil("openbox to answer a request", [&] {
+        waitUntil("openbox to answer a request", [&] {
             return windowManagerAnswers(session.display(), std::chrono::milliseconds(500));
         });
         program = session.installProgram("clickdeck");
@@ -438,11 +418,11 @@ TEST_F(ClickdeckUnderAGrabbingWindowManager, ADoubleClickSelectsAWord)
     const auto [x, y] = centreOf(session.waitForWindow("Mouse"), PanelButton::MouseLbtnDBclick);
     session.movePointer(x, y);
     session.clickButton(1);
-    ASSERT_TRUE(windowManagerAnswers(session.display(), XSession::kWaitLimit));
+    ASSERT_TRUE(windowManagerAnswers(session.display(), kWaitLimit));
     const int cellWidth = (words->width - 4) / 40;
     session.movePointer(words->x + 2 + 8 * cellWidth + cellWidth / 2, words->y + 8);
-    XSession::waitUntil("the PRIMARY selection to be \"bravo\"",
-                        [&] { return primarySelection(session.display()) == "bravo"; });
+    waitUntil("the PRIMARY selection to be \"bravo\"",
+              [&] { return primarySelection(session.display()) == "bravo"; });
 }
 
 }  // namespace

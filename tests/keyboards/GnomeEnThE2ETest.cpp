@@ -87,7 +87,7 @@ public:
         const unsigned long launcher = session.waitForWindow("Main");
         const int fullHeight = windowRect("Main").height;
         session.click("Main", "BtnRoll");
-        XSession::waitUntil("the launcher to roll up", [&] {
+        waitUntil("the launcher to roll up", [&] {
             const auto g = session.geometry(launcher);
             return g && g->height < fullHeight / 2;
         });
@@ -96,9 +96,8 @@ public:
     // Waits until the terminal's file holds a whole line; returns what it holds then.
     std::string typedLine()
     {
-        XSession::waitUntil("a line in " + typed,
-                            [&] { return XSession::readFile(typed).ends_with('\n'); });
-        return XSession::readFile(typed);
+        waitUntil("a line in " + typed, [&] { return readFile(typed).ends_with('\n'); });
+        return readFile(typed);
     }
 
     // Returns once the shell has run its main loop since everything sent before: the shell
@@ -111,8 +110,8 @@ public:
     // then is the switcher's (a user sees the switch before the next click).
     void waitForSwitchFrom(int group)
     {
-        XSession::waitUntil("the shell to switch its input source",
-                            [&] { return session.keyboardGroup() != group; });
+        waitUntil("the shell to switch its input source",
+                  [&] { return session.keyboardGroup() != group; });
         waitForShell();
     }
 
@@ -157,8 +156,7 @@ TEST_P(GnomeEnTh, EnThThenAKeyTypesThaiAndASecondEnThTypesUsAgain)
     EXPECT_NE(desk->inputSources().find("('xkb', 'th')"), std::string::npos)
         << desk->inputSources();
     EXPECT_EQ(desk->session.focusedWindow(), desk->terminal) << "the switch took the focus";
-    EXPECT_TRUE(XSession::waitFor([&] { return desk->session.keysDown().empty(); }))
-        << "a key is still held";
+    EXPECT_TRUE(waitFor([&] { return desk->session.keysDown().empty(); })) << "a key is still held";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboards, GnomeEnTh, ::testing::ValuesIn(kRows),
@@ -178,14 +176,13 @@ TEST(GnomePanels, AfterAClickOnAPanelTheUsersOwnSwitchLeavesTheFocusWithTheAppli
     desk.session.click("FormKeyFull", "Btn25");
     desk.session.movePointer(1100, 60);
     // The A is the program's, sent once it has the click: the binding must come after it.
-    XSession::waitUntil("the A typed by the click to reach the terminal and be let go", [&] {
+    waitUntil("the A typed by the click to reach the terminal and be let go", [&] {
         return desk.session.keyPressesSeen(desk.terminal) > 0 && desk.session.keysDown().empty();
     });
     // The user's Super+Space, its keys sent in one go as the keyboards send a binding.
     desk.waitForShell();
     desk.session.tapChord({"Super_L", "space"});
-    XSession::waitUntil("the shell to switch to Thai",
-                        [&] { return desk.session.keyboardGroup() == 1; });
+    waitUntil("the shell to switch to Thai", [&] { return desk.session.keyboardGroup() == 1; });
     EXPECT_EQ(desk.session.focusedWindow(), desk.terminal)
         << "the switch left the terminal without the focus";
     desk.session.click("FormKeyFull", "Btn25");

@@ -6,6 +6,7 @@
 #include "support/Tapdeck.h"
 #include "support/XClient.h"
 #include "support/XSession.h"
+#include "support/XevLog.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +29,6 @@ namespace dwell::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The keysyms of the KeyPress events in an xev log, in order.
-std::vector<std::string> pressedKeysyms(const std::string& logPath)
-{
-    static const std::regex press(
-        R"(KeyPress event[^\n]*\n[^\n]*\n[^\n]*keysym 0x[0-9a-f]+, ([^)]+)\))");
-    const std::string log = XSession::readFile(logPath);
-    std::vector<std::string> keysyms;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
-         it != std::sregex_iterator(); ++it)
-        keysyms.push_back((*it)[1]);
-    return keysyms;
-}
-
-long count(const std::vector<std::string>& keysyms, const std::string& keysym)
-{
-    return std::count(keysyms.begin(), keysyms.end(), keysym);
-}
 
 // A delay for tests that click: long enough that no dwell fires while the pointer visits a key
 // to click it. Tests of resting use a delay of 1.
@@ -82,11 +65,11 @@ public:
     {
         const unsigned long launcher = session.waitForWindow("Main");
         const int full = windowRect("Main").height;
-        XSession::waitUntil(
-            rolled == Rolled::Up ? "the launcher to roll up" : "the launcher to roll down", [&] {
-                const auto g = session.geometry(launcher);
-                return g && (rolled == Rolled::Up ? g->height < full / 2 : g->height >= full);
-            });
+        waitUntil(rolled == Rolled::Up ? "the launcher to roll up" : "the launcher to roll down",
+                  [&] {
+                      const auto g = session.geometry(launcher);
+                      return g && (rolled == Rolled::Up ? g->height < full / 2 : g->height >= full);
+                  });
     }
 
     // xev, given the focus: it shows each key as it comes, where a terminal would hold the
@@ -106,16 +89,15 @@ public:
     // Every key is up again; a key's release may follow its press by a moment.
     void expectNothingHeld(const std::string& when)
     {
-        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
+        EXPECT_TRUE(waitFor([&] { return session.keysDown().empty(); }))
             << "a key is still held " << when;
     }
 
     // Waits until the terminal's file holds a whole line; returns what it holds then.
     std::string typedLine()
     {
-        XSession::waitUntil("a line ending in " + typed,
-                            [&] { return XSession::readFile(typed).ends_with('\n'); });
-        return XSession::readFile(typed);
+        waitUntil("a line ending in " + typed, [&] { return readFile(typed).ends_with('\n'); });
+        return readFile(typed);
     }
 
     XSession session;
@@ -132,20 +114,19 @@ TEST_F(KFullE2E, RestingOnAKeyTypesItOncePerDelayAndStopsWhenThePointerLeaves)
 
     pointAtKey("Btn25");
     const auto arrived = std::chrono::steady_clock::now();
-    XSession::waitUntil("two a's typed by resting on A",
-                        [&] { return count(pressedKeysyms(log), "a") >= 2; });
+    waitUntil("two a's typed by resting on A",
+              [&] { return xevPressesOf(readFile(log), "a") >= 2; });
     pointAtKey("Btn26");
     const double rested =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - arrived).count();
     // An s after the a's proves that the A key stopped acting when the pointer left it.
-    XSession::waitUntil("an s typed by resting on S",
-                        [&] { return count(pressedKeysyms(log), "s") >= 1; });
+    waitUntil("an s typed by resting on S", [&] { return xevPressesOf(readFile(log), "s") >= 1; });
     pointAway();
-    const std::vector<std::string> keys = pressedKeysyms(log);
+    const std::vector<std::string> keys = xevPressedKeysyms(readFile(log));
     const auto firstS = std::find(keys.begin(), keys.end(), "s");
     EXPECT_EQ(std::count(firstS, keys.end(), "a"), 0) << "an a came after the pointer left";
     // Once per second of resting, not a stream of auto-repeats from a held key.
-    EXPECT_LE(count(keys, "a"), static_cast<long>(rested) + 2);
+    EXPECT_LE(std::ranges::count(keys, "a"), static_cast<long>(rested) + 2);
     expectNothingHeld("after resting");
 }
 
@@ -209,10 +190,10 @@ TEST_F(KFullE2E, FunctionAndArrowKeysReachTheFocusedWindowAsTheirKeysyms)
     for (const auto& [button, keysym] : keys) {
         SCOPED_TRACE(button);
         clickKey(button);
-        EXPECT_TRUE(XSession::waitFor([&, keysym = std::string(keysym)] {
-            return count(pressedKeysyms(log), keysym) == 1;
+        EXPECT_TRUE(waitFor([&, keysym = std::string(keysym)] {
+            return xevPressesOf(readFile(log), keysym) == 1;
         })) << "xev saw "
-            << count(pressedKeysyms(log), keysym) << " presses of " << keysym;
+            << xevPressesOf(readFile(log), keysym) << " presses of " << keysym;
     }
     expectNothingHeld("at the end");
 }
@@ -223,8 +204,8 @@ TEST_F(KFullE2E, AKeyboardClosedByRestingStaysOpenWhenShownAgain)
 {
     startWithKeyboard(1);
     pointAtKey("BtnClose");
-    XSession::waitUntil("the keyboard to close by resting on its close button",
-                        [&] { return !session.findWindow("FormKeyFull"); });
+    waitUntil("the keyboard to close by resting on its close button",
+              [&] { return !session.findWindow("FormKeyFull"); });
     pointAway();
     session.click("Main", "BtnRoll");
     waitForLauncher(Rolled::Down);
@@ -232,22 +213,18 @@ TEST_F(KFullE2E, AKeyboardClosedByRestingStaysOpenWhenShownAgain)
     pointAway();
     session.waitForWindow("FormKeyFull");
     // Three delays with the pointer away: the keyboard must stay open all along.
-    EXPECT_FALSE(XSession::waitFor([&] { return !session.findWindow("FormKeyFull"); },
-                                   std::chrono::seconds(3)))
+    EXPECT_FALSE(
+        waitFor([&] { return !session.findWindow("FormKeyFull"); }, std::chrono::seconds(3)))
         << "the keyboard closed by itself";
 }
 
 // The modifier state of each KeyPress of a keysym in an xev log, in order.
 std::vector<unsigned> pressStates(const std::string& logPath, const std::string& keysym)
 {
-    static const std::regex press(
-        R"(KeyPress event[^\n]*\n[^\n]*\n\s*state 0x([0-9a-f]+), keycode \d+ \(keysym 0x[0-9a-f]+, ([^)]+)\))");
-    const std::string log = XSession::readFile(logPath);
     std::vector<unsigned> states;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
-         it != std::sregex_iterator(); ++it)
-        if ((*it)[2] == keysym)
-            states.push_back(std::stoul((*it)[1], nullptr, 16));
+    for (const XevKeyPress& press : xevKeyPresses(readFile(logPath)))
+        if (press.keysym == keysym)
+            states.push_back(press.state);
     return states;
 }
 
@@ -263,7 +240,7 @@ TEST_F(KFullE2E, NumLockTogglesTheRealNumLockThatOtherApplicationsSee)
     clickKey("Btn25");
     clickKey("BtnNumLock");
     clickKey("Btn25");
-    XSession::waitUntil("three a's in the xev log", [&] { return states().size() == 3; });
+    waitUntil("three a's in the xev log", [&] { return states().size() == 3; });
     EXPECT_EQ(states()[0] & kNumLockMask, 0u);
     EXPECT_EQ(states()[1] & kNumLockMask, kNumLockMask);
     EXPECT_EQ(states()[2] & kNumLockMask, 0u);
@@ -302,13 +279,13 @@ TEST_F(KFullE2E, TheWebOpenersGoHandsItsLineToTheDesktopsHandler)
     clickKey("BtnWWW");
     session.click("Open Website", "Btnw1");
     const std::string first = "https://example.org/dwellpad\n";
-    XSession::waitFor([&] { return XSession::readFile(handler.opened) == first; });
+    waitFor([&] { return readFile(handler.opened) == first; });
     // Go hides the panel.
     clickKey("BtnWWW");
     session.click("Open Website", "Btnw2");
     const std::string both = first + "http://www.example.org\n";
-    EXPECT_TRUE(XSession::waitFor([&] { return XSession::readFile(handler.opened) == both; }))
-        << XSession::readFile(handler.opened);
+    EXPECT_TRUE(waitFor([&] { return readFile(handler.opened) == both; }))
+        << readFile(handler.opened);
 }
 
 TEST_F(KFullE2E, LinesTypedIntoTheWebOpenerWithTheKeyboardAreSaved)
@@ -322,13 +299,12 @@ TEST_F(KFullE2E, LinesTypedIntoTheWebOpenerWithTheKeyboardAreSaved)
     clickKey("Btn26");
     // The keyboard types into a window of its own program: both keys must have reached the
     // opener before the click on Save, which would otherwise overtake the second.
-    XSession::waitUntil("two key releases delivered to the web opener",
-                        [&] { return session.keyPressesSeen(opener) >= 2; });
+    waitUntil("two key releases delivered to the web opener",
+              [&] { return session.keyPressesSeen(opener) >= 2; });
     session.click("Open Website", "BtnSave");
     const std::string ini = tapdeck.settingsPath();
-    EXPECT_TRUE(XSession::waitFor([&] {
-        return XSession::readFile(ini).find("\n2=as\n") != std::string::npos;
-    })) << XSession::readFile(ini);
+    EXPECT_TRUE(waitFor([&] { return readFile(ini).find("\n2=as\n") != std::string::npos; }))
+        << readFile(ini);
 }
 
 }  // namespace
@@ -362,7 +338,7 @@ TEST_P(KFullEnding, LeavesNoModifierHeldAndTheNextKeyArrivesUnmodified)
     startWithKeyboard(kClicksOnly);
     clickKey("BtnSHift");
     clickKey("BtnCtrlL");
-    XSession::waitUntil("Shift and Ctrl held", [&] { return session.keysDown().size() >= 2; });
+    waitUntil("Shift and Ctrl held", [&] { return session.keysDown().size() >= 2; });
 
     GetParam().end(*this);
     const int status = session.waitForExit(pid);
@@ -389,7 +365,7 @@ const EndRow kEndRows[] = {
          const unsigned long keyboard = t.session.waitForWindow("FormKeyFull");
          const int full = t.session.geometry(keyboard).value().height;
          t.session.click("FormKeyFull", "BtnRoll");
-         XSession::waitUntil("the keyboard to roll up", [&] {
+         waitUntil("the keyboard to roll up", [&] {
              const auto g = t.session.geometry(keyboard);
              return g && g->height < full / 2;
          });
@@ -428,19 +404,19 @@ TEST_P(KFullWatcherKilled, ANewWatcherReleasesTheShiftOfAKilledTapdeck)
     startWithKeyboard(kClicksOnly);
     const std::string watcher = session.tempDir() + "/deckguard";
     std::set<pid_t> first;
-    XSession::waitUntil("tapdeck's key-release watcher", [&] {
-        first = XSession::processesOf(watcher);
+    waitUntil("tapdeck's key-release watcher", [&] {
+        first = processesOf(watcher);
         return first.size() == 1;
     });
     const auto latchShift = [&] {
         clickKey("BtnSHift");
-        XSession::waitUntil("Shift held", [&] { return session.keysDown().size() == 1; });
+        waitUntil("Shift held", [&] { return session.keysDown().size() == 1; });
     };
     if (GetParam().latchFirst)
         latchShift();
     kill(*first.begin(), SIGKILL);
-    XSession::waitUntil("a new key-release watcher", [&] {
-        const std::set<pid_t> now = XSession::processesOf(watcher);
+    waitUntil("a new key-release watcher", [&] {
+        const std::set<pid_t> now = processesOf(watcher);
         return now.size() == 1 && now != first;
     });
     if (!GetParam().latchFirst)
@@ -481,8 +457,7 @@ TEST_F(KFullE2E, UnderThaiCopyAndPasteActInARealApplication)
     expectNothingHeld("after Copy");
     clickKey("btnEnd");
     clickKey("BtnPate");
-    XSession::waitUntil("the pasted text in the editor",
-                        [&] { return XSession::readFile(edited) == "hellohello"; });
+    waitUntil("the pasted text in the editor", [&] { return readFile(edited) == "hellohello"; });
     expectNothingHeld("after Paste");
 }
 

@@ -47,7 +47,7 @@ protected:
         const unsigned long launcher = session.waitForWindow("Main");
         const int full = windowRect("Main").height;
         session.click("Main", "BtnRoll");
-        XSession::waitUntil("the launcher to roll up", [&] {
+        waitUntil("the launcher to roll up", [&] {
             const auto g = session.geometry(launcher);
             return g && g->height < full / 2;
         });
@@ -58,15 +58,14 @@ protected:
     // Waits until the terminal's file holds a whole line; returns what it holds then.
     std::string typedLine()
     {
-        XSession::waitUntil("a line ending in " + typed,
-                            [&] { return XSession::readFile(typed).ends_with('\n'); });
-        return XSession::readFile(typed);
+        waitUntil("a line ending in " + typed, [&] { return readFile(typed).ends_with('\n'); });
+        return readFile(typed);
     }
 
     // Every key is up again; a key's release may follow its press by a moment.
     void expectNothingHeld(const std::string& when)
     {
-        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
+        EXPECT_TRUE(waitFor([&] { return session.keysDown().empty(); }))
             << "a key is still held " << when;
     }
 
@@ -169,15 +168,14 @@ TEST_F(KNumPadE2E, AShiftLatchedOnTheTypingKeyboardIsLetGoWhenThePadReplacesIt)
     session.click("Main", "BtnRoll");  // the launcher rolls down again
     session.movePointer(1100, 60);
     const unsigned long launcher = session.waitForWindow("Main");
-    XSession::waitUntil("the launcher to roll down", [&] {
+    waitUntil("the launcher to roll down", [&] {
         const auto g = session.geometry(launcher);
         return g && g->height >= windowRect("Main").height - 2;
     });
     session.click("Main", "BtnKNumpad");
     session.movePointer(1100, 60);
     session.waitForWindow(panel);
-    XSession::waitUntil("the typing keyboard to be hidden",
-                        [&] { return !session.findWindow("FormKtype"); });
+    waitUntil("the typing keyboard to be hidden", [&] { return !session.findWindow("FormKtype"); });
     expectNothingHeld("once the typing keyboard is hidden");
     click("Btnpad1");
     click("BtnEnterPad");
@@ -201,14 +199,14 @@ TEST_F(KNumPadE2E, TheModeBoxGoesOffAndOnAgainByRest)
     };
     restOnBox();
     session.pointAt(panel, "Btnpad1");
-    EXPECT_FALSE(XSession::waitFor([&] { return session.keyPressesSeen(terminal) > 0; },
-                                   std::chrono::seconds(3)))
+    EXPECT_FALSE(
+        waitFor([&] { return session.keyPressesSeen(terminal) > 0; }, std::chrono::seconds(3)))
         << "a key acted by rest while resting was off";
     session.movePointer(1100, 60);
     restOnBox();
     session.pointAt(panel, "Btnpad1");
-    XSession::waitUntil("a key typed by rest once resting is on again",
-                        [&] { return session.keyPressesSeen(terminal) > 0; });
+    waitUntil("a key typed by rest once resting is on again",
+              [&] { return session.keyPressesSeen(terminal) > 0; });
     session.movePointer(1100, 60);
     expectNothingHeld("at the end");
 }
@@ -218,13 +216,13 @@ TEST_F(KNumPadE2E, NumTogglesTheRealNumLockAndDigitsTypeDigitsEitherWay)
     startWithKeyboard("BtnKNumpad");
     ASSERT_FALSE(numLockOn());
     click("BtnNumLock");
-    XSession::waitUntil("Num Lock to be on", [&] { return numLockOn(); });
+    waitUntil("Num Lock to be on", [&] { return numLockOn(); });
     click("Btnpad7");
     click("BtnEnterPad");
     EXPECT_EQ(typedLine(), "7\n");
     EXPECT_TRUE(numLockOn()) << "a digit leaves Num Lock as it was";
     click("BtnNumLock");
-    XSession::waitUntil("Num Lock to be off again", [&] { return !numLockOn(); });
+    waitUntil("Num Lock to be off again", [&] { return !numLockOn(); });
     EXPECT_EQ(session.focusedWindow(), terminal);
     expectNothingHeld("at the end");
 }

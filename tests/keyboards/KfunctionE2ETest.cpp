@@ -11,6 +11,7 @@
 #include "support/AtSpi.h"
 #include "support/Tapdeck.h"
 #include "support/XSession.h"
+#include "support/XevLog.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +36,6 @@ using Clock = std::chrono::steady_clock;
 // A delay long enough that no dwell acts while the pointer visits a button to click it.
 constexpr int kClicksOnly = 10;
 
-// The keysyms of the KeyPress events in an xev log, in order.
-std::vector<std::string> pressedKeysyms(const std::string& logPath)
-{
-    static const std::regex press(
-        R"(KeyPress event[^\n]*\n[^\n]*\n[^\n]*keysym 0x[0-9a-f]+, ([^)]+)\))");
-    const std::string log = XSession::readFile(logPath);
-    std::vector<std::string> keysyms;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), press);
-         it != std::sregex_iterator(); ++it)
-        keysyms.push_back((*it)[1]);
-    return keysyms;
-}
-
-long count(const std::vector<std::string>& all, const std::string& one)
-{
-    return std::count(all.begin(), all.end(), one);
-}
-
 // How often text occurs in haystack.
 long occurrences(const std::string& haystack, const std::string& text)
 {
@@ -76,7 +59,7 @@ std::vector<int> percentages(const std::string& pactlOutput)
 // One variable of a running program's environment, as the kernel has it; empty when unset.
 std::string environmentOf(pid_t pid, const std::string& name)
 {
-    const std::string env = XSession::readFile("/proc/" + std::to_string(pid) + "/environ");
+    const std::string env = readFile("/proc/" + std::to_string(pid) + "/environ");
     const std::string key = name + "=";
     for (size_t at = 0; at < env.size();) {
         const size_t end = env.find('\0', at);
@@ -125,7 +108,7 @@ protected:
     void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
     {
         pointAtButton(name);
-        XSession::waitUntil(what, done);
+        waitUntil(what, done);
         pointAway();
     }
     // Rests on OK or Cancel of the box with this title until it closes.
@@ -137,9 +120,8 @@ protected:
         ASSERT_TRUE(g) << "the box vanished";
         const QRect r = DwellBox::buttonRect(ok, question, {g->width, g->height});
         session.movePointer(g->x + r.center().x(), g->y + r.center().y());
-        XSession::waitUntil("the box \"" + title + "\" to close by a rest on "
-                                + (ok ? "OK" : "Cancel"),
-                            [&] { return !session.findWindow(title); });
+        waitUntil("the box \"" + title + "\" to close by a rest on " + (ok ? "OK" : "Cancel"),
+                  [&] { return !session.findWindow(title); });
         pointAway();
     }
     void clickButton(const std::string& name)
@@ -155,18 +137,18 @@ protected:
         ASSERT_TRUE(g) << "the box vanished";
         const QRect r = DwellBox::buttonRect(ok, question, {g->width, g->height});
         session.clickAt(g->x + r.center().x(), g->y + r.center().y());
-        XSession::waitUntil("the box \"" + title + "\" to close by a click",
-                            [&] { return !session.findWindow(title); });
+        waitUntil("the box \"" + title + "\" to close by a click",
+                  [&] { return !session.findWindow(title); });
         pointAway();
     }
     // Clicks a key and returns how long it took until xev saw it (its keysym once more).
     Clock::duration clickUntilTyped(const std::string& button, const std::string& keysym)
     {
-        const long before = count(pressedKeysyms(xevLog), keysym);
+        const long before = xevPressesOf(readFile(xevLog), keysym);
         const Clock::time_point clicked = Clock::now();
         clickButton(button);
-        XSession::waitUntil(keysym + " typed by a click on " + button,
-                            [&] { return count(pressedKeysyms(xevLog), keysym) > before; });
+        waitUntil(keysym + " typed by a click on " + button,
+                  [&] { return xevPressesOf(readFile(xevLog), keysym) > before; });
         return Clock::now() - clicked;
     }
     // Ends tapdeck by SIGTERM and returns how long it took to end.
@@ -182,18 +164,18 @@ protected:
 
     void expectFocusOnTarget(const std::string& when)
     {
-        EXPECT_TRUE(XSession::waitFor([&] { return session.focusedWindow() == target; }))
+        EXPECT_TRUE(waitFor([&] { return session.focusedWindow() == target; }))
             << "the focus left the target " << when;
     }
     void expectNothingHeld(const std::string& when)
     {
-        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
+        EXPECT_TRUE(waitFor([&] { return session.keysDown().empty(); }))
             << "a key is still held " << when;
     }
     // Whether the running program has the sound server's library mapped.
     static bool mapsLibpulse(pid_t pid)
     {
-        return XSession::readFile("/proc/" + std::to_string(pid) + "/maps").find("libpulse.so")
+        return readFile("/proc/" + std::to_string(pid) + "/maps").find("libpulse.so")
                != std::string::npos;
     }
 
@@ -220,10 +202,10 @@ TEST_F(KfunctionE2E, ClickedKeysReachTheFocusedWindowAsTheirKeysyms)
     for (const auto& [button, keysym] : keys) {
         SCOPED_TRACE(button);
         clickButton(button);
-        EXPECT_TRUE(XSession::waitFor([&, keysym = std::string(keysym)] {
-            return count(pressedKeysyms(xevLog), keysym) == 1;
+        EXPECT_TRUE(waitFor([&, keysym = std::string(keysym)] {
+            return xevPressesOf(readFile(xevLog), keysym) == 1;
         })) << "xev saw "
-            << count(pressedKeysyms(xevLog), keysym) << " presses of " << keysym;
+            << xevPressesOf(readFile(xevLog), keysym) << " presses of " << keysym;
         expectFocusOnTarget(std::string("after ") + button);
     }
     pointAway();
@@ -253,14 +235,14 @@ TEST_F(KfunctionE2E, UpAndDnStepThePrivateSinkFromItsOwnLevelAndExitWritesNothin
         SCOPED_TRACE(step.button);
         clickButton(step.button);
         pointAway();
-        EXPECT_TRUE(XSession::waitFor([&] { return sinkLevels() == step.levels; }))
+        EXPECT_TRUE(waitFor([&] { return sinkLevels() == step.levels; }))
             << "pactl shows " << pulse->pactl({"get-sink-volume", "@DEFAULT_SINK@"});
     }
     // Another mixer's change is where the next step starts.
     pulse->pactl({"set-sink-volume", "@DEFAULT_SINK@", "70%"});
     clickButton("BtnUpV");
     pointAway();
-    EXPECT_TRUE(XSession::waitFor([&] { return sinkLevels() == std::vector<int>{75, 75}; }));
+    EXPECT_TRUE(waitFor([&] { return sinkLevels() == std::vector<int>{75, 75}; }));
 
     pulse->pactl({"set-sink-volume", "@DEFAULT_SINK@", "20%"});
     session.stop(pid);
@@ -287,8 +269,8 @@ TEST_F(KfunctionE2E, ShutDownAsksAndOnlyOkByRestMakesTheLoginManagerPowerOff)
         }
         expectFocusOnTarget(ok ? "after OK" : "after Cancel");
     }
-    XSession::waitUntil("the logind mock to record PowerOff",
-                        [&] { return logind->calls().find("PowerOff") != std::string::npos; });
+    waitUntil("the logind mock to record PowerOff",
+              [&] { return logind->calls().find("PowerOff") != std::string::npos; });
     EXPECT_EQ(occurrences(logind->calls(), "PowerOff"), 1) << logind->calls();
     EXPECT_EQ(occurrences(logind->calls(), "Reboot"), 0) << logind->calls();
 }
@@ -304,7 +286,7 @@ TEST_F(KfunctionE2E, TheCdDoorsErrorBoxClosesByRestAndTheKeysActAgain)
            [&] { return session.findWindow(kAppTitle).has_value(); });
     answerByRest(kAppTitle, true, false);
     restOn("BtnF5", "F5 typed by resting on it",
-           [&] { return count(pressedKeysyms(xevLog), "F5") >= 1; });
+           [&] { return xevPressesOf(readFile(xevLog), "F5") >= 1; });
     expectFocusOnTarget("after the box");
     expectNothingHeld("at the end");
 }
@@ -321,7 +303,7 @@ TEST_F(KfunctionE2E, AScreenReaderReadsTheQuestionAsADialogWithItsTextAndButtons
            [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
 
     std::string read;
-    XSession::waitUntil("the question on the accessibility bus", [&] {
+    waitUntil("the question on the accessibility bus", [&] {
         read = atspi.read("dialog");
         return read.find("dialog|") != std::string::npos;
     });
@@ -354,8 +336,7 @@ TEST_P(KfunctionHungLoginManager, AfterShutDownAndOkKeysStillTypeAndSigtermEndsT
     const pid_t pid = startWithKeyboard({{"DBUS_SYSTEM_BUS_ADDRESS", bus.busAddress()}});
     clickButton("BtnShutdown");
     answerByClick(kfunction::kQuestionCaption, true, true);
-    XSession::waitUntil("the request to reach the hung system bus",
-                        [&] { return bus.connections() > 0; });
+    waitUntil("the request to reach the hung system bus", [&] { return bus.connections() > 0; });
 
     for (const auto& [button, keysym] : {std::pair{"BtnF5", "F5"}, std::pair{"BtnLeft", "Left"}}) {
         const Clock::duration took = clickUntilTyped(button, keysym);
@@ -384,11 +365,11 @@ TEST_F(KfunctionE2E, ShutDownWithoutALoginManagerSaysSoInABoxThatClosesByRest)
     restOn("BtnShutdown", "the question",
            [&] { return session.findWindow(kfunction::kQuestionCaption).has_value(); });
     answerByRest(kfunction::kQuestionCaption, true, true);
-    XSession::waitUntil("the box that says it cannot shut down",
-                        [&] { return session.findWindow(kAppTitle).has_value(); });
+    waitUntil("the box that says it cannot shut down",
+              [&] { return session.findWindow(kAppTitle).has_value(); });
     answerByRest(kAppTitle, true, false);
     restOn("BtnF5", "F5 typed by resting on it",
-           [&] { return count(pressedKeysyms(xevLog), "F5") >= 1; });
+           [&] { return xevPressesOf(readFile(xevLog), "F5") >= 1; });
     expectFocusOnTarget("after the box");
 }
 
@@ -396,14 +377,14 @@ TEST_F(KfunctionE2E, AVolumePressWithAHungSoundServerNeverHoldsUpAKey)
 {
     const HungServer pulse(sandbox.path("pulse-native"));
     const pid_t pid = startWithKeyboard({{"PULSE_SERVER", "unix:" + pulse.path()}});
-    XSession::waitUntil("the showing's read to reach the hung server",
-                        [&] { return pulse.connections() > 0; });
+    waitUntil("the showing's read to reach the hung server",
+              [&] { return pulse.connections() > 0; });
     // Each request connects anew; a press while the last request still waits is refused.
     // Pressed until a press of each button has gone out, F5 right after every press.
     int connections = pulse.connections();
     for (const char* volume : {"BtnUpV", "BtnDownV"}) {
         SCOPED_TRACE(volume);
-        XSession::waitUntil(std::string("a press of ") + volume + " to reach the hung server", [&] {
+        waitUntil(std::string("a press of ") + volume + " to reach the hung server", [&] {
             clickButton(volume);
             const Clock::duration took = clickUntilTyped("BtnF5", "F5");
             EXPECT_LT(took, kKeyAfterVolumeBound) << "F5 took " << durationText(took);
@@ -428,7 +409,7 @@ TEST_F(KfunctionE2E, TheSoundServersLibraryIsLoadedAtTheFunctionKeyboardsShowNot
     EXPECT_FALSE(mapsLibpulse(pid)) << "libpulse was loaded before any use of the volume";
     session.click("Main", "BtnKFunction");
     session.waitForWindow("FormKfunction");
-    EXPECT_TRUE(XSession::waitFor([&] { return mapsLibpulse(pid); }))
+    EXPECT_TRUE(waitFor([&] { return mapsLibpulse(pid); }))
         << "the showing did not read the volume";
 }
 

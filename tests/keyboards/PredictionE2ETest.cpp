@@ -51,8 +51,8 @@ public:
     {
         const int before = session.keyPressesSeen(terminal);
         session.pointAt(window, control);
-        XSession::waitUntil(std::to_string(presses) + " key(s) from resting on " + control,
-                            [&] { return session.keyPressesSeen(terminal) >= before + presses; });
+        waitUntil(std::to_string(presses) + " key(s) from resting on " + control,
+                  [&] { return session.keyPressesSeen(terminal) >= before + presses; });
         pointAway();
         EXPECT_EQ(session.focusedWindow(), terminal)
             << "the focus left the terminal at " << control;
@@ -83,7 +83,7 @@ public:
     std::string candidateButton(const std::string& word)
     {
         std::vector<std::string> words;
-        const bool offered = XSession::waitFor([&] {
+        const bool offered = waitFor([&] {
             words = candidates();
             return std::find(words.begin(), words.end(), word) != words.end();
         });
@@ -98,15 +98,13 @@ public:
 
     std::string typedLine()
     {
-        XSession::waitUntil("a line ending in " + typed,
-                            [&] { return XSession::readFile(typed).ends_with('\n'); });
-        return XSession::readFile(typed);
+        waitUntil("a line ending in " + typed, [&] { return readFile(typed).ends_with('\n'); });
+        return readFile(typed);
     }
 
     void expectNothingHeld()
     {
-        EXPECT_TRUE(XSession::waitFor([&] { return session.keysDown().empty(); }))
-            << "a key is still held";
+        EXPECT_TRUE(waitFor([&] { return session.keysDown().empty(); })) << "a key is still held";
     }
 
     XSession session;
@@ -150,7 +148,7 @@ TEST_F(PredictionE2E, AClickInTheTerminalStartsTheContextAfresh)
     session.clickAt(x, y);
     pointAway();
     std::vector<std::string> words;
-    const bool fresh = XSession::waitFor([&] {
+    const bool fresh = waitFor([&] {
         words = candidates();
         return !words.empty() && std::find(words.begin(), words.end(), "world") == words.end();
     });

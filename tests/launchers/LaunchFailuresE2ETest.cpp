@@ -56,15 +56,14 @@ protected:
     {
         const unsigned long box = session.waitForWindow(kAppTitle);
         const std::string logged = std::string("box \"") + kAppTitle + "\": " + text + "\n";
-        XSession::waitUntil("the box's text in the log: " + logged, [&] {
-            return XSession::readFile(log).find(logged) != std::string::npos;
-        });
+        waitUntil("the box's text in the log: " + logged,
+                  [&] { return readFile(log).find(logged) != std::string::npos; });
         const auto g = session.geometry(box);
         ASSERT_TRUE(g) << "the box vanished";
         const QRect ok = DwellBox::buttonRect(true, false, {g->width, g->height});
         session.movePointer(g->x + ok.center().x(), g->y + ok.center().y());
-        XSession::waitUntil("the box to close by a rest on OK",
-                            [&] { return !session.findWindow(kAppTitle); });
+        waitUntil("the box to close by a rest on OK",
+                  [&] { return !session.findWindow(kAppTitle); });
         pointAway();
     }
 
@@ -124,10 +123,9 @@ TEST_F(LaunchFailuresE2E, AWebSiteLineInTheHomeFolderReachesTheHandlerAsItsPath)
                                   {"BROWSER", ""}});
     openFromLauncher("BtnKopenWeb", "Open Website");
     session.pointAt("Open Website", "Btnw1");
-    XSession::waitUntil("the handler to be given the page",
-                        [&] { return fs::exists(opened); });
+    waitUntil("the handler to be given the page", [&] { return fs::exists(opened); });
     pointAway();
-    EXPECT_EQ(XSession::readFile(opened), home + "/x.html\n");
+    EXPECT_EQ(readFile(opened), home + "/x.html\n");
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ protected:
         const int full = session.geometry(launcher)->height;
         session.click("Main", "BtnRoll");
         pointAway();
-        XSession::waitUntil("the launcher to roll up",
-                            [&] { return session.geometry(launcher)->height < full / 2; });
+        waitUntil("the launcher to roll up",
+                  [&] { return session.geometry(launcher)->height < full / 2; });
     }
 
     // Clicks a button of the launcher panel until the panel it opens is there: a click that
@@ -76,8 +76,8 @@ protected:
             session.click("Main", button);
             // The pointer leaves the button at once: with a delay of 1 it would act again.
             pointAway();
-            if (XSession::waitFor([&] { return session.findWindow(title).has_value(); },
-                                  std::chrono::seconds(3)))
+            if (waitFor([&] { return session.findWindow(title).has_value(); },
+                        std::chrono::seconds(3)))
                 break;
         }
         return session.waitForWindow(title);
@@ -87,7 +87,7 @@ protected:
     {
         session.run({"xdotool", "windowmove", std::to_string(panel),
                      std::to_string(kBelowKeyboardX), std::to_string(kBelowKeyboardY)});
-        XSession::waitUntil("the application launcher below the keyboard", [&] {
+        waitUntil("the application launcher below the keyboard", [&] {
             const auto g = session.geometry(panel);
             return g && g->x == kBelowKeyboardX && g->y == kBelowKeyboardY;
         });
@@ -124,16 +124,15 @@ protected:
                     continue;
             }
             ++presses;
-            XSession::waitUntil("key press " + std::to_string(presses) + " delivered",
-                                [&] { return session.keyPressesSeen(window) >= presses; });
+            waitUntil("key press " + std::to_string(presses) + " delivered",
+                      [&] { return session.keyPressesSeen(window) >= presses; });
         }
     }
 
     std::string argsRecorded()
     {
-        XSession::waitUntil("rec to write down its arguments in " + args,
-                            [&] { return fs::exists(args); });
-        return XSession::readFile(args);
+        waitUntil("rec to write down its arguments in " + args, [&] { return fs::exists(args); });
+        return readFile(args);
     }
 
     XSession session;
@@ -190,15 +189,14 @@ TEST_F(OpenAppE2E, TheSetupTypedIntoWithTheKeyboardAndConfirmedByRestingWritesTh
     type(setup, {"Btn16", "Btn15", "Btn39"});  // rec
     pointAt(setup, su::kOk);
     const std::string ini = session.tempDir() + "/setting.ini";
-    XSession::waitUntil("the setup to write its keys", [&] {
-        return XSession::readFile(ini).find("customapp4=") != std::string::npos;
-    });
-    EXPECT_EQ(XSession::readFile(ini), "[Keyboard]\nDelay Click=1\n[openprogram]\n"
-                                       "customname1=as\ncustomapp1=rec\n"
-                                       "customname2=none\ncustomapp2=\n"
-                                       "customname3=none\ncustomapp3=\n"
-                                       "customname4=none\ncustomapp4=\n");
-    XSession::waitUntil("the setup to close", [&] { return !session.findWindow(su::kTitle); });
+    waitUntil("the setup to write its keys",
+              [&] { return readFile(ini).find("customapp4=") != std::string::npos; });
+    EXPECT_EQ(readFile(ini), "[Keyboard]\nDelay Click=1\n[openprogram]\n"
+                             "customname1=as\ncustomapp1=rec\n"
+                             "customname2=none\ncustomapp2=\n"
+                             "customname3=none\ncustomapp3=\n"
+                             "customname4=none\ncustomapp4=\n");
+    waitUntil("the setup to close", [&] { return !session.findWindow(su::kTitle); });
     pointAway();
     clickAt(panel, openapp::customPlace(openapp::kCustomSlots[0]));
     EXPECT_EQ(argsRecorded(), "\n") << "the slot starts its program";
@@ -230,13 +228,13 @@ TEST_F(OpenAppE2E, RestingOnOpenApplicationOpensItAndNothingElse)
         const Rect button = controlRect("Main", "BtnKOpenApp");
         desktop.movePointer(g->x + button.x + spot.x, g->y + button.centreY());
         desktop.waitForWindow(openapp::kTitle);
-        EXPECT_FALSE(XSession::waitFor(
+        EXPECT_FALSE(waitFor(
             [&] {
                 return fs::exists(args) || desktop.findWindow(openapp::setup::kTitle).has_value();
             },
             std::chrono::seconds(4)))
             << "a control under the still pointer acted: "
-            << (fs::exists(args) ? XSession::readFile(args) : "the setup opened");
+            << (fs::exists(args) ? readFile(args) : "the setup opened");
         fs::remove(args);
     }
 }
@@ -249,15 +247,14 @@ TEST_F(OpenAppE2E, AfterCancelTheChooserOpensAgainOnlyOnceThePointerHasLeftTheDo
         const unsigned long chooser = session.waitForWindow(openapp::kChooserTitle);
         session.focus(chooser);
         session.run({"xdotool", "key", "Escape"});
-        XSession::waitUntil("the chooser to close",
-                            [&] { return !session.findWindow(openapp::kChooserTitle); });
+        waitUntil("the chooser to close",
+                  [&] { return !session.findWindow(openapp::kChooserTitle); });
     };
     pointAt(panel, openapp::kOtherSet);
     cancelChooser();
     // Three delays with the pointer resting where it was.
-    EXPECT_FALSE(
-        XSession::waitFor([&] { return session.findWindow(openapp::kChooserTitle).has_value(); },
-                          std::chrono::seconds(3)))
+    EXPECT_FALSE(waitFor([&] { return session.findWindow(openapp::kChooserTitle).has_value(); },
+                         std::chrono::seconds(3)))
         << "the chooser opened again under a pointer that never left";
     pointAway();
     pointAt(panel, openapp::kOtherSet);

@@ -54,8 +54,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplayAndOtherArgumentsAreIg
         SCOPED_TRACE(row.name);
         std::vector<std::string> argv = {std::string(DWELL_TEST_BIN_DIR) + "/" + row.program};
         argv.insert(argv.end(), row.args.begin(), row.args.end());
-        const Finished done = runToEnd(argv, kNoDisplay);
-        EXPECT_EQ(done.exitCode, row.exitCode) << done.output;
+        const Finished done = runJoined(argv, kNoDisplay);
+        EXPECT_EQ(done.exitCode(), row.exitCode) << done.output;
         const std::string first = done.output.substr(0, done.output.find('\n'));
         if (row.exitCode == 0)
             EXPECT_EQ(first, row.firstLine);
@@ -69,7 +69,7 @@ TEST(CommandLine, HelpNamesTheSettingsFileAndTheManualPage)
     for (const char* program : {"tapdeck", "clickdeck"}) {
         SCOPED_TRACE(program);
         const Finished done =
-            runToEnd({std::string(DWELL_TEST_BIN_DIR) + "/" + program, "--help"}, kNoDisplay);
+            runJoined({std::string(DWELL_TEST_BIN_DIR) + "/" + program, "--help"}, kNoDisplay);
         EXPECT_NE(done.output.find("~/.config/dwellpad/setting.ini"), std::string::npos);
         EXPECT_NE(done.output.find(std::string("See ") + program + "(1)."), std::string::npos);
     }

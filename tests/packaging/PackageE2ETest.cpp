@@ -42,20 +42,20 @@ public:
             return;
         }
         m_package.folder = pattern;
-        const Finished built = runToEnd({"cpack", "-G", "DEB", "--config",
-                                         std::string(DWELL_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                                         (m_package.folder / "out").string()});
+        const Finished built = runJoined({"cpack", "-G", "DEB", "--config",
+                                          std::string(DWELL_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                                          (m_package.folder / "out").string()});
         for (const auto& entry : fs::directory_iterator(m_package.folder / "out"))
             if (entry.path().extension() == ".deb")
                 m_package.deb = entry.path();
-        if (built.exitCode != 0 || m_package.deb.empty()) {
+        if (built.exitCode() != 0 || m_package.deb.empty()) {
             g_packageError = "cpack made no package:\n" + built.output;
             return;
         }
         m_package.root = m_package.folder / "root";
         const Finished unpacked =
-            runToEnd({"dpkg-deb", "-x", m_package.deb.string(), m_package.root.string()});
-        if (unpacked.exitCode != 0) {
+            runJoined({"dpkg-deb", "-x", m_package.deb.string(), m_package.root.string()});
+        if (unpacked.exitCode() != 0) {
             g_packageError = "dpkg-deb -x failed:\n" + unpacked.output;
             return;
         }
@@ -134,10 +134,10 @@ TEST(Package, LintianAppstreamAndDesktopFileValidateAcceptIt)
     };
     for (const CheckRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const Finished done = runToEnd(row.argv);
-        EXPECT_EQ(done.exitCode, 0) << done.output;
+        const Finished done = runJoined(row.argv);
+        EXPECT_EQ(done.exitCode(), 0) << done.output;
         // What a checker still says (warnings, notes) is shown, so that it is seen.
-        std::cout << "== " << row.name << " (exit " << done.exitCode << ")\n" << done.output;
+        std::cout << "== " << row.name << " (exit " << done.exitCode() << ")\n" << done.output;
     }
 }
 
@@ -159,25 +159,25 @@ protected:
 TEST_F(UnpackedPrograms, TapdecksStepperChangesTheUsersCopyAndNeverTheInstalledDefaults)
 {
     const Package& p = package();
-    const std::string defaults = readWholeFile(p.systemDefaults().string());
+    const std::string defaults = readFile(p.systemDefaults().string());
     ASSERT_NE(Settings(p.systemDefaults().string()).readInteger("Keyboard", "Delay Click", 0), 0)
         << "the installed defaults name a delay";
 
     session.spawn({p.bin("tapdeck").string()}, privateHome());
     session.waitForWindow("Main");
     // The first start made the user's copy of the defaults.
-    ASSERT_EQ(readWholeFile(userSettings()), defaults);
+    ASSERT_EQ(readFile(userSettings()), defaults);
 
     // As a user may: a long delay by hand, so that nothing here acts by resting. The
     // panels read it each time they are shown.
     Settings(userSettings()).writeInteger("Keyboard", "Delay Click", 10);
     session.click("Main", "BtnKNumpad");
     session.click("FormKNumPad", "BtnDownTime");
-    XSession::waitUntil("the stepper's 9 in " + userSettings(), [&] {
+    waitUntil("the stepper's 9 in " + userSettings(), [&] {
         return Settings(userSettings()).readInteger("Keyboard", "Delay Click", 0) == 9;
     });
 
-    EXPECT_EQ(readWholeFile(p.systemDefaults().string()), defaults);
+    EXPECT_EQ(readFile(p.systemDefaults().string()), defaults);
     EXPECT_FALSE(fs::exists(p.root / "usr/bin/setting.ini"));
 }
 
@@ -186,7 +186,7 @@ TEST_F(UnpackedPrograms, ClickdeckTakesTheSameUsersFile)
     const Package& p = package();
     session.spawn({p.bin("clickdeck").string()}, privateHome());
     session.waitForWindow("Mouse");
-    EXPECT_EQ(readWholeFile(userSettings()), readWholeFile(p.systemDefaults().string()));
+    EXPECT_EQ(readFile(userSettings()), readFile(p.systemDefaults().string()));
     EXPECT_FALSE(fs::exists(p.root / "usr/bin/setting.ini"));
 }
 
@@ -209,8 +209,8 @@ TEST_F(UnpackedPrograms, AReadOnlyPortableCopyKeepsAStepperChangeInTheUsersFile)
         portable.string()};
     std::vector<std::string> probe = readOnly;
     probe.insert(probe.end(), {"/bin/sh", "-c", "! touch \"$0/probe\"", portable.string()});
-    const Finished probed = runToEnd(probe);
-    if (probed.exitCode != 0)
+    const Finished probed = runJoined(probe);
+    if (probed.exitCode() != 0)
         GTEST_SKIP() << "this machine does not let the test mount the copy read-only (unshare "
                         "--mount and mount -o bind,ro need root or CAP_SYS_ADMIN): "
                      << probed.output;
@@ -226,7 +226,7 @@ TEST_F(UnpackedPrograms, AReadOnlyPortableCopyKeepsAStepperChangeInTheUsersFile)
 
     session.click("Main", "BtnKNumpad");
     session.click("FormKNumPad", "btnUpTime");
-    XSession::waitUntil("the stepper's 6 in " + userSettings(), [&] {
+    waitUntil("the stepper's 6 in " + userSettings(), [&] {
         return Settings(userSettings()).readInteger("Keyboard", "Delay Click", 0) == 6;
     });
     EXPECT_FALSE(session.findWindow(kAppTitle).has_value()) << "an error box is open";
@@ -248,8 +248,7 @@ TEST(Package, DesktopEntriesNameTheirProgramsByFullPathAndAskForFakeInput)
         entries.emplace_back("org.dwellpad.deckguard.desktop", "/usr/libexec/dwellpad/deckguard");
     for (const auto& [entry, program] : entries) {
         SCOPED_TRACE(entry);
-        const std::string text =
-            XSession::readFile((p.root / "usr/share/applications" / entry).string());
+        const std::string text = readFile((p.root / "usr/share/applications" / entry).string());
         EXPECT_NE(text.find("\nExec=" + program + "\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"),
                   std::string::npos)

@@ -38,8 +38,8 @@ struct Desktop {
     // Waits until the file holds exactly want; returns what it holds then.
     std::string waitForFile(const std::string& file, const std::string& want)
     {
-        XSession::waitFor([&] { return XSession::readFile(file) == want; });
-        return XSession::readFile(file);
+        waitFor([&] { return readFile(file) == want; });
+        return readFile(file);
     }
 };
 

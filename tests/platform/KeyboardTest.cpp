@@ -12,12 +12,12 @@ namespace {
 // The server applies injected events from its input queue, a moment after the request.
 bool noKeyDown(Desktop& desk)
 {
-    return XSession::waitFor([&] { return desk.session.keysDown().empty(); });
+    return waitFor([&] { return desk.session.keysDown().empty(); });
 }
 
 bool noButtonDown(Desktop& desk)
 {
-    return XSession::waitFor([&] { return !desk.session.buttonsDown(); });
+    return waitFor([&] { return !desk.session.buttonsDown(); });
 }
 
 constexpr uint8_t vkA = 'A', vkB = 'B', vkC = 'C', vkH = 'H', vkI = 'I', vkX = 'X';
@@ -60,8 +60,8 @@ TEST(X11Keyboard, AScanCodeWithTheExtendedFlagNamesTheOtherKeyOfThatCode)
     desk.tap(vk::Return);
 
     // The terminal turns Home into an escape sequence of its own choice.
-    ASSERT_TRUE(XSession::waitFor([&] { return !XSession::readFile(file).empty(); }));
-    const std::string typed = XSession::readFile(file);
+    ASSERT_TRUE(waitFor([&] { return !readFile(file).empty(); }));
+    const std::string typed = readFile(file);
     EXPECT_EQ(typed.substr(0, 2), "7\x1b") << typed;
     EXPECT_TRUE(noKeyDown(desk));
 }
@@ -162,7 +162,7 @@ TEST(X11Keyboard, HeldKeysAreSeenAndReleasedByReleaseAllHeld)
     Desktop desk;
     desk.platform->keybd_event(vk::Shift, vk::Shift, 0);
     desk.platform->keybd_event(vk::Control, vk::Control, 0);
-    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.keysDown().size() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return desk.session.keysDown().size() == 2; }));
     EXPECT_NE(desk.platform->GetKeyState(vk::Shift) & 0x8000, 0);
     EXPECT_NE(desk.platform->GetKeyState(vk::Control) & 0x8000, 0);
 
@@ -218,7 +218,7 @@ TEST(X11Keyboard, TheWatcherReleasesWhatADeadProgramHeldAndNothingElse)
     ASSERT_EQ(waitpid(program, &status, 0), program);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
-    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.keysDown().size() == 1; }))
+    EXPECT_TRUE(waitFor([&] { return desk.session.keysDown().size() == 1; }))
         << desk.session.keysDown().size() << " keys down";
     EXPECT_EQ(desk.session.keysDown(), std::vector<int>{kUsersKey});
     EXPECT_TRUE(noButtonDown(desk));

@@ -2,6 +2,8 @@
 
 #include "Desktop.h"
 
+#include "support/XevLog.h"
+
 namespace dwell::test {
 namespace {
 
@@ -9,15 +11,9 @@ namespace {
 std::vector<std::string> buttonEvents(const std::string& log)
 {
     std::vector<std::string> events;
-    size_t at = 0;
-    while ((at = log.find("Button", at)) != std::string::npos) {
-        const bool press = log.compare(at, 11, "ButtonPress") == 0;
-        const bool release = log.compare(at, 13, "ButtonRelease") == 0;
-        const size_t button = log.find(", button ", at);
-        if ((press || release) && button != std::string::npos)
-            events.push_back((press ? "press " : "release ") + log.substr(button + 9, 1));
-        at = (press || release) && button != std::string::npos ? button + 9 : at + 6;
-    }
+    for (const XevButton& e : xevButtons(log))
+        events.push_back((e.kind == "ButtonPress" ? "press " : "release ")
+                         + std::to_string(e.button));
     return events;
 }
 
@@ -35,18 +31,18 @@ TEST(X11Mouse, ButtonEventsActAtThePointer)
     desk.platform->mouse_event(MOUSEEVENTF_RIGHTUP);
 
     const std::vector<std::string> want = {"press 1", "release 1", "press 3", "release 3"};
-    XSession::waitFor([&] { return buttonEvents(XSession::readFile(log)) == want; });
-    EXPECT_EQ(buttonEvents(XSession::readFile(log)), want);
-    EXPECT_TRUE(XSession::waitFor([&] { return !desk.session.buttonsDown(); }));
+    waitFor([&] { return buttonEvents(readFile(log)) == want; });
+    EXPECT_EQ(buttonEvents(readFile(log)), want);
+    EXPECT_TRUE(waitFor([&] { return !desk.session.buttonsDown(); }));
 }
 
 TEST(X11Mouse, AHeldButtonIsReleasedByReleaseAllHeld)
 {
     Desktop desk;
     desk.platform->mouse_event(MOUSEEVENTF_LEFTDOWN);
-    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.buttonsDown(); }));
+    EXPECT_TRUE(waitFor([&] { return desk.session.buttonsDown(); }));
     desk.platform->ReleaseAllHeld();
-    EXPECT_TRUE(XSession::waitFor([&] { return !desk.session.buttonsDown(); }));
+    EXPECT_TRUE(waitFor([&] { return !desk.session.buttonsDown(); }));
 }
 
 }  // namespace

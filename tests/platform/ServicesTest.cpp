@@ -21,7 +21,7 @@ TEST(X11Services, EveryServiceCallReachesTheLinuxServices)
     const ScopedEnv systemBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + desk.path("no-bus"));
 
     EXPECT_EQ(desk.platform->WinExec(script, SW_SHOW, nullptr), 33u);
-    EXPECT_TRUE(XSession::waitFor([&] { return std::filesystem::exists(script + ".ran"); }))
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(script + ".ran"); }))
         << "the started program never ran";
     std::string reason;
     EXPECT_EQ(desk.platform->WinExec("dwell-no-such-program", SW_SHOW, &reason), 2u);

@@ -49,7 +49,7 @@ TEST(X11Windows, HotkeyCommandGivesTheWindowTheFocus)
     desk.platform->SendMessage(first, WM_SYSCOMMAND, SC_HOTKEY, static_cast<intptr_t>(first));
     desk.platform->SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, static_cast<intptr_t>(first));
 
-    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.focusedWindow() == first; }));
+    EXPECT_TRUE(waitFor([&] { return desk.session.focusedWindow() == first; }));
 }
 
 TEST(X11Windows, RestoreCommandBringsBackAMinimisedWindow)
@@ -64,7 +64,7 @@ TEST(X11Windows, RestoreCommandBringsBackAMinimisedWindow)
     desk.platform->SendMessage(first, WM_SYSCOMMAND, SC_HOTKEY, static_cast<intptr_t>(first));
     desk.platform->SendMessage(first, WM_SYSCOMMAND, SC_RESTORE, static_cast<intptr_t>(first));
 
-    EXPECT_TRUE(XSession::waitFor([&] { return desk.session.focusedWindow() == first; }));
+    EXPECT_TRUE(waitFor([&] { return desk.session.focusedWindow() == first; }));
     const std::string visible =
         desk.session.run({"xdotool", "search", "--onlyvisible", "--name", "^first$"});
     EXPECT_NE(visible.find(std::to_string(first)), std::string::npos);
@@ -76,7 +76,7 @@ TEST(X11Windows, AVanishedWindowIsNoError)
     const pid_t term = desk.session.startCatTerminal(desk.path("a.txt"), "gone");
     const WindowId gone = *desk.session.findWindow("gone");
     desk.session.stop(term);
-    XSession::waitFor([&] { return !desk.session.findWindow("gone"); });
+    waitFor([&] { return !desk.session.findWindow("gone"); });
 
     EXPECT_EQ(desk.platform->GetWindowText(gone, 80), "");
     desk.platform->SendMessage(gone, WM_SYSCOMMAND, SC_HOTKEY, 0);

@@ -104,24 +104,22 @@ TEST_P(KeyboardOnDesktop, OpensFromTheLauncherAndTypesByRestAndByClick)
     // above it.
     session->focus(terminal);
     session->run({"xdotool", "windowraise", std::to_string(terminal)});
-    EXPECT_TRUE(XSession::waitFor([&] { return session->stackedAbove(keyboard, terminal); }))
+    EXPECT_TRUE(waitFor([&] { return session->stackedAbove(keyboard, terminal); }))
         << "the terminal covers the keyboard";
 
     const auto [restX, restY] = centre(keyboard, row.panel, row.restedKey);
     session->movePointer(restX, restY);
-    XSession::waitUntil(std::string("a key typed by resting on ") + row.restedKey,
-                        [&] { return session->keyPressesSeen(terminal) > 0; });
+    waitUntil(std::string("a key typed by resting on ") + row.restedKey,
+              [&] { return session->keyPressesSeen(terminal) > 0; });
     pointAway();
 
     const auto [clickX, clickY] = centre(keyboard, row.panel, row.clickedKey);
     session->clickAt(clickX, clickY);
     pointAway();
-    XSession::waitUntil("a line in " + typed,
-                        [&] { return XSession::readFile(typed).ends_with('\n'); });
-    EXPECT_EQ(XSession::readFile(typed), row.line);
+    waitUntil("a line in " + typed, [&] { return readFile(typed).ends_with('\n'); });
+    EXPECT_EQ(readFile(typed), row.line);
     EXPECT_EQ(session->focusedWindow(), terminal) << "a key took the focus";
-    EXPECT_TRUE(XSession::waitFor([&] { return session->keysDown().empty(); }))
-        << "a key is still held";
+    EXPECT_TRUE(waitFor([&] { return session->keysDown().empty(); })) << "a key is still held";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -141,7 +141,7 @@ protected:
                     return false;
             return true;
         };
-        if (XSession::waitFor(allShow, 3s))
+        if (waitFor(allShow, 3s))
             return;
         for (const Spot& s : spots) {
             const unsigned long at = session.windowAt(s.x, s.y);
@@ -240,8 +240,7 @@ protected:
         const std::string busPath = session.tempDir() + "/session-bus";
         bus = "unix:path=" + busPath;
         session.spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus});
-        XSession::waitUntil("the private session bus",
-                            [&] { return std::filesystem::exists(busPath); });
+        waitUntil("the private session bus", [&] { return std::filesystem::exists(busPath); });
         session.spawn({busLauncher, "--launch-immediately"}, {{"DBUS_SESSION_BUS_ADDRESS", bus}});
         start({{"DBUS_SESSION_BUS_ADDRESS", bus}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}});
     }
@@ -273,7 +272,7 @@ for app in pyatspi.Registry.getDesktop(0):
             walk(window)
 )";
         std::vector<Spot> spots;
-        XSession::waitUntil("the chooser's buttons on the accessibility bus", [&] {
+        waitUntil("the chooser's buttons on the accessibility bus", [&] {
             spots.clear();
             std::istringstream lines(session.run({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus, kPython,
                                                   script, openapp::kChooserTitle}));

@@ -134,15 +134,13 @@ TEST_F(ScaleE2E, ARestOnAKeyOfTheFullKeyboardTypesIt)
     // The "a" key, resting until the terminal has it; then Enter, which hands the line to cat.
     session.listenToKeys(terminal);
     session.pointAt("FormKeyFull", "Btn25");
-    XSession::waitUntil("a key press delivered to the terminal",
-                        [&] { return session.keyPressesSeen(terminal) >= 1; });
+    waitUntil("a key press delivered to the terminal",
+              [&] { return session.keyPressesSeen(terminal) >= 1; });
     pointAway();
     session.pointAt("FormKeyFull", "BtnEnter");
-    XSession::waitUntil("a line in " + typed,
-                        [&] { return XSession::readFile(typed).ends_with('\n'); });
+    waitUntil("a line in " + typed, [&] { return readFile(typed).ends_with('\n'); });
     pointAway();
-    EXPECT_TRUE(std::regex_match(XSession::readFile(typed), std::regex("a+\n")))
-        << XSession::readFile(typed);
+    EXPECT_TRUE(std::regex_match(readFile(typed), std::regex("a+\n"))) << readFile(typed);
     EXPECT_EQ(session.focusedWindow(), terminal);
 }
 
@@ -160,12 +158,10 @@ TEST_F(ScaleE2E, ARestOnRollDownRollsTheKeyboardToItsStripAtTheScreensBottom)
     // The roll resizes the window, then moves it: the wait is for both (the X server may
     // report the new size before the move).
     const int stripY = kScreenHeight - 2 * kfull::kPlan.rolledUpTopFromBottom;
-    XSession::waitUntil("the full keyboard rolled up to its strip at y " + std::to_string(stripY),
-                        [&] {
-                            g = session.geometry(keyboard);
-                            return g && g->height == 2 * kfull::kPlan.rolledUpHeight
-                                   && g->y == stripY;
-                        });
+    waitUntil("the full keyboard rolled up to its strip at y " + std::to_string(stripY), [&] {
+        g = session.geometry(keyboard);
+        return g && g->height == 2 * kfull::kPlan.rolledUpHeight && g->y == stripY;
+    });
     pointAway();
     EXPECT_EQ(g->x, 0);
     EXPECT_EQ(g->y, kScreenHeight - 2 * kfull::kPlan.rolledUpTopFromBottom);
@@ -185,7 +181,7 @@ TEST_F(ScaleE2E, ADragFromAnEmptySpotMovesThePanelWithThePointer)
     session.run({"xdotool", "mousedown", "1"});
     // The first motion asks the window manager to move the panel; the motions that reach it
     // once it has taken the pointer move the panel.
-    XSession::waitUntil("the window manager to move the launcher with the pointer", [&] {
+    waitUntil("the window manager to move the launcher with the pointer", [&] {
         session.movePointer(x += 4, y += 2);
         const auto g = session.geometry(launcher);
         return g && g->x != before.x;
@@ -195,11 +191,10 @@ TEST_F(ScaleE2E, ADragFromAnEmptySpotMovesThePanelWithThePointer)
     const int dx = started.x - x, dy = started.y - y;
     for (int step = 1; step <= 5; ++step) {
         session.movePointer(x += 20, y += 10);
-        XSession::waitUntil("the launcher to follow the pointer, step " + std::to_string(step),
-                            [&] {
-                                const auto g = session.geometry(launcher);
-                                return g && g->x == x + dx && g->y == y + dy;
-                            });
+        waitUntil("the launcher to follow the pointer, step " + std::to_string(step), [&] {
+            const auto g = session.geometry(launcher);
+            return g && g->x == x + dx && g->y == y + dy;
+        });
     }
     session.run({"xdotool", "mouseup", "1"});
     pointAway();
@@ -259,10 +254,10 @@ TEST_P(ScaleChildren, AProgramStartedFromTheLauncherKeepsTheEnvironmentTapdeckWa
     const openapp::Place first = openapp::customPlace(openapp::kCustomSlots[0]);
     const Rect slot = session.scaled({first.x, first.y, first.width, first.height});
     session.movePointer(g->x + slot.centreX(), g->y + slot.centreY());
-    XSession::waitUntil("the started program to write down its environment",
-                        [&] { return fs::exists(envFile); });
+    waitUntil("the started program to write down its environment",
+              [&] { return fs::exists(envFile); });
     pointAway();
-    const std::string env = "\n" + XSession::readFile(envFile);
+    const std::string env = "\n" + readFile(envFile);
     const auto line = [&](const std::string& name) {
         const size_t at = env.find("\n" + name + "=");
         if (at == std::string::npos)

@@ -41,8 +41,7 @@ AtSpi::AtSpi(XSession& session) : m_session(session)
     const std::string busPath = session.tempDir() + "/session-bus";
     m_bus = "unix:path=" + busPath;
     session.spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + m_bus});
-    XSession::waitUntil("the private session bus",
-                        [&] { return std::filesystem::exists(busPath); });
+    waitUntil("the private session bus", [&] { return std::filesystem::exists(busPath); });
     session.spawn({kLauncher, "--launch-immediately"}, {{"DBUS_SESSION_BUS_ADDRESS", m_bus}});
     m_script = session.tempDir() + "/read-accessible.py";
     std::ofstream(m_script) << kReader;

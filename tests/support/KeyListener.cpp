@@ -39,7 +39,7 @@ void KeyListener::takeFocus()
 {
     Display* d = dpy(m_display);
     // The window manager may still be mapping the window: ask until the focus is there.
-    XSession::waitUntil("the focus on the key-listener window", [&] {
+    waitUntil("the focus on the key-listener window", [&] {
         XSetInputFocus(d, m_window, RevertToParent, CurrentTime);
         XSync(d, False);
         Window focus;

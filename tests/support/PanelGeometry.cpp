@@ -83,4 +83,19 @@ Rect windowRect(const std::string& window)
     return controlRect(window, "-");
 }
 
+std::optional<Rect> fixedWindowRect(const std::string& window)
+{
+    const auto it = table().find({window, "-"});
+    return it == table().end() ? std::nullopt : std::optional<Rect>(it->second);
+}
+
+std::vector<std::string> windowsInTable()
+{
+    std::vector<std::string> out;
+    for (const auto& [key, rect] : table())
+        if (out.empty() || out.back() != key.first)
+            out.push_back(key.first);
+    return out;
+}
+
 }  // namespace dwell::test

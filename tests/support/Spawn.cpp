@@ -1,15 +1,18 @@
 #include "support/Spawn.h"
 
-#include <csignal>
+#include "support/ProcessGroup.h"
+#include "support/Wait.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -77,6 +80,63 @@ pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std:
     return pid;
 }
 
+int Finished::exitCode() const
+{
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Finished runToEnd(const std::vector<std::string>& argv,
+                  const std::map<std::string, std::string>& env, std::chrono::milliseconds limit)
+{
+    using namespace std::chrono_literals;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("runToEnd: pipe failed");
+    pid_t pid;
+    try {
+        pid = spawnGroup(argv, env, fds[1]);
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    // Read until the program (and whatever it started that holds its output) closes it.
+    Finished done;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool open = true;
+    while (open && std::chrono::steady_clock::now() < end) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            done.output.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            open = false;
+    }
+    close(fds[0]);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const std::optional<int> status = reapGroupWithin(pid, std::max(left, 0ms));
+    if (!status) {
+        stopGroup(pid);
+        throw WaitTimeout("timed out after " + describeTimeout(limit) + " waiting for `"
+                          + commandText(argv) + "` to end");
+    }
+    done.status = *status;
+    return done;
+}
+
+std::string commandText(const std::vector<std::string>& argv)
+{
+    std::string text;
+    for (const std::string& a : argv)
+        text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
 bool onPath(const std::string& program)
 {
     const char* path = std::getenv("PATH");
@@ -85,33 +145,6 @@ bool onPath(const std::string& program)
         if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
             return true;
     return false;
-}
-
-int killStrays(const std::string& marker)
-{
-    if (marker.empty())
-        return 0;
-    int count = 0;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (pid == ::getpid())
-            continue;
-        std::ifstream environ(entry.path() / "environ", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(environ)),
-                               std::istreambuf_iterator<char>());
-        if (text.find(marker) == std::string::npos)
-            continue;
-        const pid_t group = ::getpgid(pid);
-        if (group > 1 && group != ::getpgrp())
-            ::kill(-group, SIGKILL);
-        ::kill(pid, SIGKILL);
-        ++count;
-    }
-    return count;
 }
 
 }  // namespace dwell::test

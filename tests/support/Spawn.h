@@ -3,6 +3,7 @@
 // overrides, standard input from /dev/null, and each program leading a process group of its
 // own, so that stopping it reaches whatever it started itself. No X11 header here.
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -16,13 +17,28 @@ namespace dwell::test {
 pid_t spawnGroup(std::vector<std::string> argv, const std::map<std::string, std::string>& env,
                  int stdoutFd = -1, int keepFd = -1);
 
+// How long a program that a test runs to its end may take.
+inline constexpr std::chrono::milliseconds kRunLimit{30000};
+
+// What a program run to its end left.
+struct Finished {
+    int status = -1;     // as waitpid reports it; -1 when it was no child of ours
+    std::string output;  // its standard output
+    // Its exit code, or -1 when it did not exit normally.
+    int exitCode() const;
+};
+
+// Starts argv like spawnGroup and reads its standard output until it is closed; then reaps
+// the program (whatever it left in its process group is killed). When it has not ended
+// within limit its group is stopped and WaitTimeout (support/Wait.h) names the command.
+Finished runToEnd(const std::vector<std::string>& argv,
+                  const std::map<std::string, std::string>& env = {},
+                  std::chrono::milliseconds limit = kRunLimit);
+
+// A command as the messages give it: its words joined by spaces.
+std::string commandText(const std::vector<std::string>& argv);
+
 // Whether program is on PATH.
 bool onPath(const std::string& program);
-
-// Kills every process but this one whose environment holds marker (a session's own folder,
-// which its buses and displays are named after), and its process group: the ones that left
-// the groups a session stops, as IBus does, which the GNOME shell starts and which then holds
-// the test's output open. Returns how many there were.
-int killStrays(const std::string& marker);
 
 }  // namespace dwell::test

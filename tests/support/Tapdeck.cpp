@@ -29,7 +29,7 @@ std::string Tapdeck::settingsPath() const
 void Tapdeck::writeSettings(const std::string& text)
 {
     std::ofstream(settingsPath()) << text;
-    if (XSession::readFile(settingsPath()) != text)
+    if (readFile(settingsPath()) != text)
         throw std::runtime_error("cannot write " + settingsPath());
 }
 
@@ -47,7 +47,7 @@ pid_t Tapdeck::start(const std::map<std::string, std::string>& env, const std::s
     const unsigned long launcher = m_session.waitForWindow("Main");
     const Rect face = m_session.scaled(controlRect("Main", "TitleFace"));
     unsigned long seen = 0;
-    const bool painted = XSession::waitFor([&] {
+    const bool painted = waitFor([&] {
         const auto g = m_session.geometry(launcher);
         return g && (seen = m_session.pixel(g->x + face.x, g->y + face.y)) == kTitleFace;
     });

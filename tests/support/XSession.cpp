@@ -11,21 +11,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace dwell::test {
 namespace {
@@ -35,48 +32,6 @@ using namespace std::chrono_literals;
 Display* dpy(void* p)
 {
     return static_cast<Display*>(p);
-}
-
-// Waits for a group leader to end. Once it has, whatever it left in its process group is
-// killed while its zombie still holds the group's number (so the signal reaches no
-// stranger), and then it is reaped. Its waitpid status, or nullopt when it still runs after
-// the timeout (-1 when it is no child of ours).
-std::optional<int> reapWithin(pid_t leader, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        siginfo_t info{};
-        const int r = waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (r == 0 && info.si_pid == leader) {
-            kill(-leader, SIGKILL);
-            int status = 0;
-            pid_t reaped;
-            while ((reaped = waitpid(leader, &status, 0)) < 0 && errno == EINTR) {}
-            return reaped == leader ? status : -1;
-        }
-        if (r < 0 && errno != EINTR)
-            return -1;
-        if (std::chrono::steady_clock::now() >= end)
-            return std::nullopt;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
-// Stops a child and everything in its process group: SIGTERM to the group, SIGKILL to the
-// group when the leader has not ended after 2 s; the leader is reaped.
-int terminate(pid_t leader)
-{
-    kill(-leader, SIGTERM);
-    if (const std::optional<int> status = reapWithin(leader, 2s))
-        return *status;
-    kill(-leader, SIGKILL);
-    return reapWithin(leader, std::chrono::hours(1)).value_or(-1);
-}
-
-std::string describeTimeout(std::chrono::milliseconds timeout)
-{
-    const auto ms = timeout.count();
-    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 std::string windowTitle(Display* d, Window w)
@@ -158,23 +113,19 @@ void awaitWindowManagement(Display* d)
         const std::vector<Window> clients = clientList(d);
         return std::find(clients.begin(), clients.end(), w) != clients.end();
     };
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < end) {
+    waitUntil("the window manager to manage windows", [&] {
         const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XMapWindow(d, probe);
         XSync(d, False);
-        const bool managed = XSession::waitFor([&] { return listed(probe); }, 500ms);
+        const bool managed = waitFor([&] { return listed(probe); }, 500ms);
         XDestroyWindow(d, probe);
         XSync(d, False);
-        if (managed) {
-            // Gone from the client list again before the first real window is looked for.
-            XSession::waitUntil("the window manager to forget its probe window",
-                                [&] { return !listed(probe); });
-            return;
-        }
-    }
-    throw WaitTimeout("XSession: timed out after 15 s waiting for the window manager to manage "
-                      "windows");
+        // Gone from the client list again before the first real window is looked for.
+        if (managed)
+            waitUntil("the window manager to forget its probe window",
+                      [&] { return !listed(probe); });
+        return managed;
+    });
 }
 
 // No key and no mouse binding: an empty <keyboard> and an empty <mouse> section replace
@@ -202,19 +153,27 @@ int ignoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// Closes the connection, stops every child's group (clients first, the server last) and
-// removes the temporary folder.
+// Every program of a session carries this variable, naming the session's folder.
+constexpr const char* kSessionMark = "DWELL_TEST_SESSION";
+
+// Closes the connection, stops every child's group (clients first, the server last), ends
+// whatever the session started that left its groups, and removes the temporary folder.
 void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDir)
 {
     if (xdisplay) {
         XCloseDisplay(dpy(xdisplay));
         xdisplay = nullptr;
     }
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        terminate(*it);
+    stopGroups(children);
     children.clear();
-    killStrays(tempDir);
     if (!tempDir.empty()) {
+        // A program may leave the session's groups (the GNOME shell starts ibus-daemon in a
+        // group of its own, which then held the test's output open, and ctest waiting on it,
+        // long after the session had gone): what still carries the session's mark is ended.
+        for (const pid_t stray : processesWithEnvironment(kSessionMark + ("=" + tempDir))) {
+            std::fprintf(stderr, "XSession: ending %d, left behind by the session\n", stray);
+            kill(stray, SIGKILL);
+        }
         std::error_code ec;
         std::filesystem::remove_all(tempDir, ec);
         tempDir.clear();
@@ -222,11 +181,11 @@ void shutDown(void*& xdisplay, std::vector<pid_t>& children, std::string& tempDi
 }
 
 // Reads the display number that Xvfb writes to fd, with a newline, once it accepts
-// connections; empty when it did not within 15 s.
+// connections; empty when it did not within kWaitLimit.
 std::string readDisplayNumber(int fd)
 {
     std::string number;
-    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
     while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) > 0) {
@@ -239,14 +198,6 @@ std::string readDisplayNumber(int fd)
     }
     const auto newline = number.find('\n');
     return newline == std::string::npos ? std::string() : number.substr(0, newline);
-}
-
-std::string commandText(const std::vector<std::string>& argv)
-{
-    std::string text;
-    for (const std::string& a : argv)
-        text += (text.empty() ? "" : " ") + a;
-    return text;
 }
 
 }  // namespace
@@ -291,14 +242,15 @@ XSession::XSession(const XSessionOptions& options)
 
     try {
         if (number.empty())
-            throw WaitTimeout("XSession: timed out after 15 s waiting for Xvfb ("
-                              + commandText(server) + ") to accept connections");
+            throw WaitTimeout("XSession: timed out after " + describeTimeout(kWaitLimit)
+                              + " waiting for Xvfb (" + commandText(server)
+                              + ") to accept connections");
         m_display = ":" + number;
         if (!xdisplay())
             throw std::runtime_error("XSession: cannot connect to " + m_display);
         if (!options.layouts.empty()) {
             const std::vector<std::string> setxkbmap = {"setxkbmap", "-layout", options.layouts};
-            if (runToEnd(setxkbmap).status != 0)
+            if (runInSession(setxkbmap).status != 0)
                 throw std::runtime_error("XSession: " + commandText(setxkbmap) + " failed");
         }
         if (options.windowManager == WindowManager::Openbox)
@@ -408,11 +360,11 @@ void XSession::startGnomeShell(const std::string& layouts)
     // and a click on a panel was lost as one appeared (2 of 28 runs; none of 40 without it).
     // As for a user who turned banners off, the session shows none.
     for (const std::vector<std::string>& set :
-         {std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.input-sources",
-                                   "sources", "[" + sources + "]"},
+         {std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.input-sources", "sources",
+                                   "[" + sources + "]"},
           std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.notifications",
                                    "show-banners", "false"}})
-        if (runToEnd(set).status != 0)
+        if (runInSession(set).status != 0)
             throw std::runtime_error("XSession: " + commandText(set) + " failed");
 
     spawn({"gnome-shell", "--x11", "--replace", "--sm-disable"});
@@ -446,8 +398,9 @@ void XSession::startGnomeShell(const std::string& layouts)
 
 void XSession::awaitWindowManager(const std::string& name)
 {
-    waitUntil(name + " to announce itself (_NET_SUPPORTING_WM_CHECK)",
-              [this] { return windowManagerReady(dpy(xdisplay())); }, 30s);
+    waitUntil(
+        name + " to announce itself (_NET_SUPPORTING_WM_CHECK)",
+        [this] { return windowManagerReady(dpy(xdisplay())); }, 30s);
     awaitWindowManagement(dpy(xdisplay()));
 }
 
@@ -495,6 +448,7 @@ pid_t XSession::spawn(const std::vector<std::string>& argv,
     for (const auto& [name, value] : env)
         full[name] = value;
     full["DISPLAY"] = m_display;
+    full[kSessionMark] = m_tempDir;
     // A developer inside a Wayland session still tests X11: an empty Wayland display keeps
     // the programs on the X11 platform.
     full["WAYLAND_DISPLAY"] = "";
@@ -520,14 +474,14 @@ int XSession::stop(pid_t pid)
     if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
         return -1;
     forget(pid);
-    return terminate(pid);
+    return stopGroup(pid);
 }
 
 bool XSession::running(pid_t pid)
 {
     if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
         return false;
-    if (!reapWithin(pid, 0ms))
+    if (!reapGroupWithin(pid, 0ms))
         return true;
     forget(pid);
     return false;
@@ -537,7 +491,7 @@ int XSession::waitForExit(pid_t pid, std::chrono::milliseconds timeout)
 {
     if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end())
         throw std::logic_error("XSession: " + std::to_string(pid) + " is no running child");
-    const std::optional<int> status = reapWithin(pid, timeout);
+    const std::optional<int> status = reapGroupWithin(pid, timeout);
     if (!status)
         throw WaitTimeout("XSession: timed out after " + describeTimeout(timeout)
                           + " waiting for process " + std::to_string(pid) + " to end");
@@ -545,69 +499,17 @@ int XSession::waitForExit(pid_t pid, std::chrono::milliseconds timeout)
     return *status;
 }
 
-XSession::Finished XSession::runToEnd(const std::vector<std::string>& argv)
+Finished XSession::runInSession(const std::vector<std::string>& argv)
 {
-    constexpr auto kLimit = 30s;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("XSession: pipe failed");
     auto env = m_desktopEnv;
     env["DISPLAY"] = m_display;
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, env, fds[1]);
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    // Read until the program (and whatever it started that holds its output) closes it.
-    std::string out;
-    const auto end = std::chrono::steady_clock::now() + kLimit;
-    bool open = true;
-    while (open && std::chrono::steady_clock::now() < end) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[4096];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            open = false;
-    }
-    close(fds[0]);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    const std::optional<int> status = reapWithin(pid, std::max(left, 0ms));
-    if (!status) {
-        terminate(pid);
-        throw WaitTimeout("XSession: timed out after 30 s waiting for `" + commandText(argv)
-                          + "` to end");
-    }
-    return {*status, out};
+    env[kSessionMark] = m_tempDir;
+    return runToEnd(argv, env);
 }
 
 std::string XSession::run(const std::vector<std::string>& argv)
 {
-    return runToEnd(argv).out;
-}
-
-std::set<pid_t> XSession::processesOf(const std::string& path)
-{
-    std::set<pid_t> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        // A process that has ended (a zombie) has no executable any more.
-        std::error_code gone;
-        if (std::filesystem::read_symlink(entry.path() / "exe", gone) == path)
-            found.insert(static_cast<pid_t>(std::stol(name)));
-    }
-    return found;
+    return runInSession(argv).output;
 }
 
 std::string XSession::installProgram(const std::string& name)
@@ -619,25 +521,6 @@ std::string XSession::installProgram(const std::string& name)
     if (!std::filesystem::exists(guard))
         std::filesystem::copy_file(binDir() + "/deckguard", guard);
     return copy;
-}
-
-bool XSession::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (pred())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
-void XSession::waitUntil(const std::string& what, const std::function<bool()>& pred,
-                         std::chrono::milliseconds timeout)
-{
-    if (!waitFor(pred, timeout))
-        throw WaitTimeout("timed out after " + describeTimeout(timeout) + " waiting for " + what);
 }
 
 pid_t XSession::startCatTerminal(const std::string& file, const std::string& title)
@@ -661,7 +544,7 @@ pid_t XSession::startXev(const std::string& file, const std::string& title)
     pid_t pid;
     try {
         pid = spawnGroup({"xev", "-name", title, "-geometry", "300x300+100+100"},
-                        {{"DISPLAY", m_display}}, fd);
+                         {{"DISPLAY", m_display}, {kSessionMark, m_tempDir}}, fd);
     } catch (...) {
         close(fd);
         throw;
@@ -980,16 +863,8 @@ void XSession::screenshot(const std::string& pngPath)
 {
     const std::vector<std::string> import = {"import",  "-display", m_display,
                                              "-window", "root",     pngPath};
-    if (runToEnd(import).status != 0)
+    if (runInSession(import).status != 0)
         throw std::runtime_error("XSession: " + commandText(import) + " failed");
-}
-
-std::string XSession::readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 std::string XSession::binDir()

@@ -4,11 +4,15 @@
 // process group of its own; everything started is stopped again, group by group, when the
 // session is destroyed. No X11 header is included here.
 //
-// Every wait here waits for a condition, never for a time. A wait that runs out throws
-// WaitTimeout naming what it waited for, which fails the test that way (GoogleTest reports
-// the exception and its text), so that no test goes on from a state it only hoped for.
+// Every wait here waits for a condition, never for a time (support/Wait.h). A wait that runs
+// out throws WaitTimeout naming what it waited for, which fails the test that way (GoogleTest
+// reports the exception and its text), so that no test goes on from a state it only hoped for.
 
+#include "support/Files.h"
 #include "support/PanelGeometry.h"
+#include "support/ProcessGroup.h"
+#include "support/Spawn.h"
+#include "support/Wait.h"
 
 #include <chrono>
 #include <functional>
@@ -66,16 +70,8 @@ struct XSessionOptions {
     std::string layouts = "us";
 };
 
-// Thrown by every wait that runs out; what() says what was awaited.
-class WaitTimeout : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 class XSession {
 public:
-    static constexpr std::chrono::milliseconds kWaitLimit{10000};
-
     // Starts Xvfb and the window manager as the options say; throws std::runtime_error
     // when it cannot.
     explicit XSession(const XSessionOptions& options = {});
@@ -104,22 +100,13 @@ public:
     // Throws WaitTimeout when it still runs after the timeout.
     int waitForExit(pid_t pid, std::chrono::milliseconds timeout = kWaitLimit);
     // Runs a program to its end with DISPLAY set; returns its standard output. Throws
-    // WaitTimeout (after stopping it) when it has not ended within 30 s.
+    // WaitTimeout (after stopping it) when it has not ended within kRunLimit (Spawn.h).
     std::string run(const std::vector<std::string>& argv);
 
     // A copy of a built program (from DWELL_BIN_DIR) in this session's folder, so that the
     // setting.ini next to it is the test's own, with the key-release watcher (deckguard) beside
     // it as an installed program has it. Returns the copy's path.
     std::string installProgram(const std::string& name);
-
-    // Polls pred every 20 ms until it holds or the timeout runs out; says which. For a test
-    // that checks the answer itself, e.g. that something did not happen.
-    static bool waitFor(const std::function<bool()>& pred,
-                        std::chrono::milliseconds timeout = kWaitLimit);
-    // Polls pred until it holds; throws WaitTimeout naming what when the timeout runs out.
-    // what completes "timed out after 10 s waiting for ...".
-    static void waitUntil(const std::string& what, const std::function<bool()>& pred,
-                          std::chrono::milliseconds timeout = kWaitLimit);
 
     // An xterm -u8 (LANG=C.UTF-8) titled title running `cat > file`, given the focus.
     // Returns when its window is mapped and focused. What is typed lands in file.
@@ -196,20 +183,12 @@ public:
     // Saves a PNG of the whole screen.
     void screenshot(const std::string& pngPath);
 
-    // Reads a whole file; empty when it is missing.
-    static std::string readFile(const std::string& path);
     // The folder that holds the built programs (DWELL_BIN_DIR); throws when it is not set.
     static std::string binDir();
-    // The processes that run the program at path now (by /proc/<pid>/exe); one that has
-    // ended is not among them, reaped or not.
-    static std::set<pid_t> processesOf(const std::string& path);
 
 private:
-    struct Finished {
-        int status;
-        std::string out;
-    };
-    Finished runToEnd(const std::vector<std::string>& argv);
+    // Runs a program to its end with DISPLAY and the desktop's environment.
+    Finished runInSession(const std::vector<std::string>& argv);
     void forget(pid_t pid);
     void startOpenbox();
     void startKwin();

@@ -34,8 +34,7 @@ std::string realBus(Sandbox& sandbox, std::optional<HungServer>&)
     const std::string path = sandbox.path("bus");
     sandbox.spawn(
         {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + path});
-    if (!waitFor([&] { return std::filesystem::exists(path); }))
-        throw std::runtime_error("the private dbus-daemon made no socket within 10 s");
+    waitUntil("the private dbus-daemon's socket", [&] { return std::filesystem::exists(path); });
     return "unix:path=" + path;
 }
 

@@ -1,77 +1,23 @@
 #include "Sandbox.h"
 
+#include "support/ProcessGroup.h"
 #include "support/Spawn.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <poll.h>
-#include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace dwell::test {
-namespace {
-
-using namespace std::chrono_literals;
-
-// Whether the group's leader ended within timeout (it is reaped then).
-bool reapedWithin(pid_t pid, std::chrono::milliseconds timeout)
-{
-    return waitFor(
-        [pid] {
-            int status;
-            const pid_t r = waitpid(pid, &status, WNOHANG);
-            return r == pid || (r < 0 && errno != EINTR);
-        },
-        timeout);
-}
-
-void stopGroup(pid_t pid)
-{
-    kill(-pid, SIGTERM);
-    if (reapedWithin(pid, 2s))
-        return;
-    // The leader is not reaped yet, so its pid still names this group and no other.
-    kill(-pid, SIGKILL);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-}
-
-}  // namespace
-
-bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (pred())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 Sandbox::Sandbox()
 {
@@ -83,8 +29,7 @@ Sandbox::Sandbox()
 
 Sandbox::~Sandbox()
 {
-    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_groups);
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
 }
@@ -99,31 +44,7 @@ pid_t Sandbox::spawn(const std::vector<std::string>& argv,
 
 std::string Sandbox::run(const std::vector<std::string>& argv)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("Sandbox: pipe failed");
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, {}, fds[1]);
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            out.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return out;
+    return runToEnd(argv).output;
 }
 
 PrivateSoundServer::PrivateSoundServer(Sandbox& sandbox)
@@ -143,8 +64,8 @@ PrivateSoundServer::PrivateSoundServer(Sandbox& sandbox)
                    {"XDG_RUNTIME_DIR", runtime},
                    // clang-format on
                    {"HOME", sandbox.dir()}});
-    if (!waitFor([&] { return pactl({"info"}).find("Default Sink") != std::string::npos; }))
-        throw std::runtime_error("the private pulseaudio offered no default sink within 10 s");
+    waitUntil("the private pulseaudio to offer a default sink",
+              [&] { return pactl({"info"}).find("Default Sink") != std::string::npos; });
 }
 
 std::string PrivateSoundServer::pactl(const std::vector<std::string>& args)
@@ -162,13 +83,12 @@ PrivateLogind::PrivateLogind(Sandbox& sandbox)
     const std::string socket = sandbox.path("system_bus_socket");
     sandbox.spawn(
         {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + m_address});
-    if (!waitFor([&] { return std::filesystem::exists(socket); }))
-        throw std::runtime_error("the private dbus-daemon made no socket within 10 s");
+    waitUntil("the private dbus-daemon's socket", [&] { return std::filesystem::exists(socket); });
     // The system's own python, which has python3-dbusmock, whatever python PATH finds first.
     sandbox.spawn(
         {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind", "-l", m_log},
         {{"DBUS_SYSTEM_BUS_ADDRESS", m_address}});
-    const bool onBus = waitFor([&] {
+    waitUntil("the logind mock on the private bus", [&] {
         return sandbox
                    .run({"dbus-send", "--bus=" + m_address, "--print-reply",
                          "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -176,8 +96,6 @@ PrivateLogind::PrivateLogind(Sandbox& sandbox)
                    .find("boolean true")
                != std::string::npos;
     });
-    if (!onBus)
-        throw std::runtime_error("the logind mock was not on the private bus within 10 s");
 }
 
 HungServer::HungServer(std::string socketPath, Speaks speaks)

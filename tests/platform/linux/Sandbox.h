@@ -5,8 +5,9 @@
 
 #include "ScopedEnv.h"
 
-#include <chrono>
-#include <functional>
+#include "support/Files.h"
+#include "support/Wait.h"
+
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace dwell::test {
-
-// Polls pred every 20 ms until it holds or the timeout runs out.
-bool waitFor(const std::function<bool()>& pred,
-             std::chrono::milliseconds timeout = std::chrono::seconds(10));
-// Reads a whole file; empty when it is missing.
-std::string readFile(const std::string& path);
 
 // A fresh temporary folder and the programs started in it for one test. Each program leads
 // a process group of its own; at the end every group is stopped (SIGTERM, then SIGKILL after
@@ -40,7 +35,7 @@ public:
     // stopped at the end. Throws std::runtime_error when it cannot be started.
     pid_t spawn(const std::vector<std::string>& argv,
                 const std::map<std::string, std::string>& env = {});
-    // Runs argv to its end; returns its standard output.
+    // Runs argv to its end (within kRunLimit, support/Spawn.h); returns its standard output.
     std::string run(const std::vector<std::string>& argv);
 
 private:

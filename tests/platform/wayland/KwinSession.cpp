@@ -1,8 +1,8 @@
 #include "KwinSession.h"
 
 #include "SessionUser.h"
-#include "SwaySession.h"
 #include "support/Spawn.h"
+#include "support/Wait.h"
 
 #include <algorithm>
 #include <csignal>
@@ -10,11 +10,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
@@ -32,16 +30,10 @@ constexpr const char* kQtWaylandPlugin =
 
 std::string KwinSession::missingPackages()
 {
-    std::string missing;
-    auto need = [&](bool present, const std::string& package) {
-        if (!present)
-            missing += (missing.empty() ? "" : ", ") + package;
-    };
-    need(::access(kKwin, X_OK) == 0, "kwin-wayland");
-    need(onPath("dbus-daemon"), "dbus");
-    need(onPath("setpriv"), "util-linux");
-    need(::access(kQtWaylandPlugin, R_OK) == 0, "qt6-wayland");
-    return missing;
+    return packagesMissingFor({{kKwin, "kwin-wayland"},
+                               {"dbus-daemon", "dbus"},
+                               {"setpriv", "util-linux"},
+                               {kQtWaylandPlugin, "qt6-wayland"}});
 }
 
 KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
@@ -71,7 +63,7 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
                        {});
     const int log = ::open((m_dir + "/kwin.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     try {
-        SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+        waitUntil("the session bus", [&] { return fs::exists(bus); });
         m_kwin = spawnGroup(
             asUser({m_dir + "/bin/kwin_wayland", "--virtual", "--width", "1280", "--height", "800",
                     "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--socket",
@@ -79,21 +71,17 @@ KwinSession::KwinSession(const std::vector<std::string>& trustedPrograms)
                    {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", "wayland-org.kde.kwin.qpa"}}),
             {}, log);
         ::close(log);
-        SwaySession::waitUntil("KWin's socket",
-                               [&] { return fs::exists(m_dir + "/run/" + kSocket); });
+        waitUntil("KWin's socket", [&] { return fs::exists(m_dir + "/run/" + kSocket); });
     } catch (...) {
-        stopGroup(m_kwin);
-        stopGroup(m_bus);
+        stopGroups({m_bus, m_kwin});
         throw;
     }
 }
 
 KwinSession::~KwinSession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
-    stopGroup(m_kwin);
-    stopGroup(m_bus);
+    stopGroups(m_children);
+    stopGroups({m_bus, m_kwin});
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
 }
@@ -101,22 +89,16 @@ KwinSession::~KwinSession()
 std::vector<std::string> KwinSession::asUser(const std::vector<std::string>& argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_dir + "/run"},
+    const std::map<std::string, std::string> own = {
         {"XDG_CONFIG_HOME", m_dir + "/config"},
         {"XDG_CACHE_HOME", m_dir + "/cache"},
         // KWin looks for the desktop entries of trusted programs here first.
         {"XDG_DATA_DIRS", m_dir + "/share:/usr/share"},
-        {"XDG_SESSION_TYPE", "wayland"},
         {"WAYLAND_DISPLAY", kSocket},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_dir + "/run", own, env),
+                         argv);
 }
 
 std::string KwinSession::copyIn(const std::string& program)
@@ -142,22 +124,6 @@ int KwinSession::run(const std::vector<std::string>& argv)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::set<pid_t> KwinSession::processesOf(const std::string& path)
-{
-    std::set<pid_t> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        // A process that has ended (a zombie) has no executable any more.
-        std::error_code gone;
-        if (fs::read_symlink(entry.path() / "exe", gone) == path)
-            found.insert(static_cast<pid_t>(std::stol(name)));
-    }
-    return found;
 }
 
 void KwinSession::kill(pid_t pid)

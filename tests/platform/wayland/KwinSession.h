@@ -8,7 +8,6 @@
 // condition and throws naming it when it runs out.
 
 #include <map>
-#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -43,8 +42,6 @@ public:
                 const std::map<std::string, std::string>& env = {}, int stdoutFd = -1);
     // Runs argv like spawn to its end; its exit status (-1 when it did not exit).
     int run(const std::vector<std::string>& argv);
-    // The processes running the program at this path (its watchers, for one).
-    static std::set<pid_t> processesOf(const std::string& path);
     // SIGKILL to a spawned program (not its group), reaped at once.
     void kill(pid_t pid);
 

@@ -5,7 +5,9 @@
 // requires; the window is a full-screen Qt window that writes what reaches it into a file.
 
 #include "KwinSession.h"
-#include "SwaySession.h"
+#include "support/Files.h"
+#include "support/ProcessGroup.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +64,8 @@ protected:
         received = session->dir() + "/received.txt";
         session->spawn({session->copyIn(folder + "/wayland-sink"), received},
                        {{"QT_QPA_PLATFORM", "wayland"}});
-        SwaySession::waitUntil("the Wayland window to have the keyboard focus",
-                               [&] { return ::access((received + ".focus").c_str(), F_OK) == 0; });
+        waitUntil("the Wayland window to have the keyboard focus",
+                  [&] { return ::access((received + ".focus").c_str(), F_OK) == 0; });
     }
 
     // Starts the client in a mode that waits to be killed; returns once it says "held".
@@ -90,10 +92,9 @@ protected:
 
     void waitForReceived(const std::string& expected)
     {
-        SwaySession::waitUntil("\"" + expected + "\" in the window's file", [&] {
-            return SwaySession::readFile(received).size() >= expected.size();
-        });
-        EXPECT_EQ(SwaySession::readFile(received), expected);
+        waitUntil("\"" + expected + "\" in the window's file",
+                  [&] { return readFile(received).size() >= expected.size(); });
+        EXPECT_EQ(readFile(received), expected);
     }
 
     std::unique_ptr<KwinSession> session;
@@ -112,11 +113,11 @@ TEST_F(KwinSmoke, AKeyAndAClickArriveThroughFakeInput)
 TEST_F(KwinSmoke, AfterSigkillWithShiftHeldTheNextKeysArriveUnshifted)
 {
     const std::string watcher = session->installed("deckguard");
-    const std::set<pid_t> watchersBefore = KwinSession::processesOf(watcher);
+    const std::set<pid_t> watchersBefore = processesOf(watcher);
     const pid_t holder = stay("hold-shift");
     session->kill(holder);
-    SwaySession::waitUntil("the killed program's watcher to release its keys and end",
-                           [&] { return KwinSession::processesOf(watcher) == watchersBefore; });
+    waitUntil("the killed program's watcher to release its keys and end",
+              [&] { return processesOf(watcher) == watchersBefore; });
     ASSERT_EQ(session->run({client, "type", "ab"}), 0);
     waitForReceived("ab");
 }
@@ -126,28 +127,28 @@ TEST_F(KwinSmoke, AfterSigkillWithShiftHeldTheNextKeysArriveUnshifted)
 TEST_F(KwinSmoke, AKilledWatcherIsFollowedByOneThatReleasesTheShiftOfAKilledProgram)
 {
     const std::string watcher = session->installed("deckguard");
-    const std::set<pid_t> others = KwinSession::processesOf(watcher);
+    const std::set<pid_t> others = processesOf(watcher);
     const pid_t holder = stay("hold-shift");
     const auto holdersWatchers = [&] {
         std::set<pid_t> own;
-        for (pid_t pid : KwinSession::processesOf(watcher))
+        for (pid_t pid : processesOf(watcher))
             if (!others.contains(pid))
                 own.insert(pid);
         return own;
     };
     std::set<pid_t> first;
-    SwaySession::waitUntil("the holder's watcher to be ready", [&] {
+    waitUntil("the holder's watcher to be ready", [&] {
         first = holdersWatchers();
         return first.size() == 1 && watcherIsReady(*first.begin());
     });
     ::kill(*first.begin(), SIGKILL);
-    SwaySession::waitUntil("a new watcher for the holder", [&] {
+    waitUntil("a new watcher for the holder", [&] {
         const std::set<pid_t> now = holdersWatchers();
         return now.size() == 1 && now != first;
     });
     session->kill(holder);
-    SwaySession::waitUntil("the new watcher to release the holder's Shift and end",
-                           [&] { return holdersWatchers().empty(); });
+    waitUntil("the new watcher to release the holder's Shift and end",
+              [&] { return holdersWatchers().empty(); });
     ASSERT_EQ(session->run({client, "type", "ab"}), 0);
     waitForReceived("ab");
 }

@@ -5,7 +5,8 @@
 // itself go through the Wayland platform too (wayland-input-client), in sessions of their own.
 
 #include "MutterSession.h"
-#include "SwaySession.h"
+#include "support/Files.h"
+#include "support/Wait.h"
 
 #include "clickdeck/KmouseLayout.h"
 #include "launchers/OpenAppButtons.h"
@@ -58,7 +59,7 @@ protected:
         // (the test's own keys, typed while the terminal starts): a click on the terminal
         // then gives it the focus, as a hand would.
         bool first = true;
-        SwaySession::waitUntil("the terminal to have the focus", [&] {
+        waitUntil("the terminal to have the focus", [&] {
             if (!first) {
                 session->movePointer(640, 400);
                 session->press();
@@ -66,7 +67,7 @@ protected:
             }
             first = false;
             type(" ");
-            return SwaySession::waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
+            return waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
         });
     }
 
@@ -79,10 +80,9 @@ protected:
 
     void waitForTyped(const std::string& expected)
     {
-        SwaySession::waitUntil("\"" + expected + "\" in the terminal's file", [&] {
-            return SwaySession::readFile(typed).size() >= expected.size();
-        });
-        EXPECT_EQ(SwaySession::readFile(typed), expected);
+        waitUntil("\"" + expected + "\" in the terminal's file",
+                  [&] { return readFile(typed).size() >= expected.size(); });
+        EXPECT_EQ(readFile(typed), expected);
     }
 
     // tapdeck resting-clicks after one second; the full keyboard opened by a click on the
@@ -97,7 +97,7 @@ protected:
         // tapdeck makes the keyboard only after the launcher's first paint, which nothing
         // outside its window shows here: a click before then opens nothing, so it is clicked
         // again until the keyboard is there.
-        SwaySession::waitUntil("the full keyboard opened by the launcher", [&] {
+        waitUntil("the full keyboard opened by the launcher", [&] {
             session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
             pointAway();
             try {
@@ -120,14 +120,14 @@ protected:
     {
         const auto [x, y] = keyCentre(name);
         session->pointAtXWindow(x, y);
-        SwaySession::waitUntil(what, done);
+        waitUntil(what, done);
         pointAway();
     }
     void restToType(const std::string& name, const std::string& soFar)
     {
         restOn(name, "\"" + soFar + "\" typed by resting on " + name,
-               [&] { return SwaySession::readFile(typed).size() >= soFar.size(); });
-        EXPECT_EQ(SwaySession::readFile(typed), soFar);
+               [&] { return readFile(typed).size() >= soFar.size(); });
+        EXPECT_EQ(readFile(typed), soFar);
     }
     // Rests on a key that types nothing by itself (a latch) until the desktop has seen its
     // press or release: its idle time starts again once the key arrives.
@@ -137,7 +137,7 @@ protected:
         session->pointAtXWindow(x, y);
         // From here on the only input is what tapdeck sends.
         const auto rested = std::chrono::steady_clock::now();
-        SwaySession::waitUntil(name + " sent by resting on it", [&] {
+        waitUntil(name + " sent by resting on it", [&] {
             const auto since = std::chrono::steady_clock::now() - rested;
             return session->idleMs()
                    < std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
@@ -192,7 +192,7 @@ TEST_F(TapdeckOnMutter, AfterSigkillWithShiftLatchedTheNextKeyArrivesUnshifted)
     const auto clicked = std::chrono::steady_clock::now();
     session->clickXWindow(x, y);
     pointAway();
-    SwaySession::waitUntil("the latched Shift to reach the desktop", [&] {
+    waitUntil("the latched Shift to reach the desktop", [&] {
         const auto since = std::chrono::steady_clock::now() - clicked;
         return session->idleMs()
                < std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
@@ -200,8 +200,8 @@ TEST_F(TapdeckOnMutter, AfterSigkillWithShiftLatchedTheNextKeyArrivesUnshifted)
     const int closedBefore = sessionsClosed();
     session->kill(tapdeck);
     // Mutter ends a session whose bus connection is gone, and lets go of what it held.
-    SwaySession::waitUntil("Mutter to end the killed program's session",
-                           [&] { return sessionsClosed() > closedBefore; });
+    waitUntil("Mutter to end the killed program's session",
+              [&] { return sessionsClosed() > closedBefore; });
     type("b");
     waitForTyped("b");
 }
@@ -219,7 +219,7 @@ TEST_F(TapdeckOnMutter, ADragFromAnEmptySpotMovesThePanel)
     session->release();
     pointAway();
     ScreenRect now;
-    const bool moved = SwaySession::waitFor([&] {
+    const bool moved = waitFor([&] {
         now = session->waitForXWindow("Main");
         return now.x >= main.x + 80 && now.y >= main.y + 40;
     });
@@ -259,7 +259,7 @@ TEST_F(TapdeckOnMutter, AProgramStartedFromTheLauncherGetsTheEnvironmentTapdeckW
     const ScreenRect main = session->waitForXWindow("Main");
     const Rect open = controlRect("Main", "BtnKOpenApp");
     ScreenRect launcher;
-    SwaySession::waitUntil("the application launcher opened by the launcher", [&] {
+    waitUntil("the application launcher opened by the launcher", [&] {
         session->clickXWindow(main.x + open.centreX(), main.y + open.centreY());
         pointAway();
         try {
@@ -272,10 +272,9 @@ TEST_F(TapdeckOnMutter, AProgramStartedFromTheLauncherGetsTheEnvironmentTapdeckW
     const openapp::Place& calculator = openapp::kProgramButtons[0].place;
     session->clickXWindow(launcher.x + calculator.centreX(), launcher.y + calculator.centreY());
     pointAway();
-    SwaySession::waitUntil("the started program's environment in " + env, [&] {
-        return SwaySession::readFile(env).find('\n') != std::string::npos;
-    });
-    const std::string written = SwaySession::readFile(env);
+    waitUntil("the started program's environment in " + env,
+              [&] { return readFile(env).find('\n') != std::string::npos; });
+    const std::string written = readFile(env);
     EXPECT_NE(written.find("\nDWELLPAD_TEST_MARK=the user's\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("QT_QPA_PLATFORM="), std::string::npos) << written;
 }
@@ -291,9 +290,8 @@ TEST_F(TapdeckOnMutter, ClickdecksLeftClickReachesTheTerminal)
     session->clickXWindow(panel.x + click.centreX(), panel.y + click.centreY());
     // Onto the terminal, away from the panel, before clickdeck clicks a second later.
     session->movePointer(panel.x > 640 ? 100 : 1200, 700);
-    SwaySession::waitUntil("the click reported by the terminal", [&] {
-        return SwaySession::readFile(typed).find("\x1b[M ") != std::string::npos;
-    });
+    waitUntil("the click reported by the terminal",
+              [&] { return readFile(typed).find("\x1b[M ") != std::string::npos; });
 }
 
 // EN/TH under the whole GNOME shell on Wayland: it goes through the user's input sources and

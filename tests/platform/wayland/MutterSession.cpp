@@ -1,8 +1,9 @@
 #include "MutterSession.h"
 
-#include "SwaySession.h"
-
+#include "support/Files.h"
+#include "support/ProcessGroup.h"
 #include "support/Spawn.h"
+#include "support/Wait.h"
 
 #include <cerrno>
 #include <csignal>
@@ -50,22 +51,17 @@ std::string readLine(int fd)
 
 std::string MutterSession::missingPackages()
 {
-    std::string missing;
-    for (const auto& [program, package] :
-         std::vector<std::pair<std::string, std::string>>{{"mutter", "mutter"},
-                                                          {"dbus-daemon", "dbus"},
-                                                          {"gdbus", "libglib2.0-bin"},
-                                                          {"Xwayland", "xwayland"},
-                                                          {"foot", "foot"},
-                                                          {"xwininfo", "x11-utils"},
-                                                          {"xdotool", "xdotool"},
-                                                          {"setpriv", "util-linux"}})
-        if (!onPath(program) && missing.find(package) == std::string::npos)
-            missing += (missing.empty() ? "" : ", ") + package;
-    // The system layout of a desktop that types Thai comes from a locale1 mock.
-    if (!fs::exists("/usr/lib/python3/dist-packages/dbusmock"))
-        missing += (missing.empty() ? "" : ", ") + std::string("python3-dbusmock");
-    return missing;
+    return packagesMissingFor({{"mutter", "mutter"},
+                               {"dbus-daemon", "dbus"},
+                               {"gdbus", "libglib2.0-bin"},
+                               {"Xwayland", "xwayland"},
+                               {"foot", "foot"},
+                               {"xwininfo", "x11-utils"},
+                               {"xdotool", "xdotool"},
+                               {"setpriv", "util-linux"},
+                               // The system layout of a desktop that types Thai comes from a
+                               // locale1 mock.
+                               {"/usr/lib/python3/dist-packages/dbusmock", "python3-dbusmock"}});
 }
 
 MutterSession::MutterSession(const std::string& desktopLayouts)
@@ -113,13 +109,12 @@ void MutterSession::startShell(const GnomeShell& shell)
         asUser({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
                m_systemEnv),
         {});
-    SwaySession::waitUntil("the logind mock on the private system bus", [&] {
-        return runCapturing(asUser({"gdbus", "call", "--system", "--dest",
-                                    "org.freedesktop.DBus", "--object-path",
-                                    "/org/freedesktop/DBus", "--method",
-                                    "org.freedesktop.DBus.NameHasOwner", "org.freedesktop.login1"},
-                                   m_systemEnv))
-                   .find("true")
+    waitUntil("the logind mock on the private system bus", [&] {
+        return runToEnd(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.DBus",
+                                "--object-path", "/org/freedesktop/DBus", "--method",
+                                "org.freedesktop.DBus.NameHasOwner", "org.freedesktop.login1"},
+                               m_systemEnv))
+                   .output.find("true")
                != std::string::npos;
     });
     m_systemEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
@@ -141,12 +136,12 @@ void MutterSession::startShell(const GnomeShell& shell)
             call.push_back(value);
         return run(call);
     };
-    SwaySession::waitUntil(
+    waitUntil(
         "the GNOME shell to show its overview at the end of its start",
         [&] { return overview("Get", "").find("<true>") != std::string::npos; },
         std::chrono::seconds(30));
     overview("Set", "<false>");
-    SwaySession::waitUntil("the GNOME shell to leave its overview", [&] {
+    waitUntil("the GNOME shell to leave its overview", [&] {
         return overview("Get", "").find("<false>") != std::string::npos;
     });
 }
@@ -173,7 +168,7 @@ void MutterSession::startBus()
         asUser({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus},
                {}),
         {});
-    SwaySession::waitUntil("the session bus", [&] { return fs::exists(bus); });
+    waitUntil("the session bus", [&] { return fs::exists(bus); });
 }
 
 void MutterSession::start(const std::string& compositor)
@@ -196,7 +191,7 @@ void MutterSession::start(const std::string& compositor)
     // Mutter names the display of its XWayland in its log and writes its cookie into
     // the runtime folder; X clients need both.
     static const std::regex display(R"(Using public X11 display (:[0-9]+))");
-    SwaySession::waitUntil(
+    waitUntil(
         "Mutter's socket, XWayland's display and its cookie",
         [&] {
             std::smatch m;
@@ -219,7 +214,7 @@ void MutterSession::start(const std::string& compositor)
     const char* bin = std::getenv("DWELL_BIN_DIR");
     if (!bin)
         throw std::runtime_error("DWELL_BIN_DIR is not set");
-    SwaySession::waitUntil("Mutter's remote desktop for the test's hand", [&] {
+    waitUntil("Mutter's remote desktop for the test's hand", [&] {
         m_hand = spawnGroup(asUser({std::string(bin) + "/mutter-hand", std::to_string(ends[1])}, {}),
                             {}, -1, ends[1]);
         if (readLine(m_handSocket) == "ready")
@@ -233,17 +228,17 @@ void MutterSession::start(const std::string& compositor)
 
 void MutterSession::stopAll()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_children);
     m_children.clear();
     if (m_handSocket >= 0)
         ::close(m_handSocket);
     m_handSocket = -1;
-    for (pid_t* pid : {&m_hand, &m_mutter, &m_logind, &m_locale, &m_systemBus, &m_bus}) {
-        stopGroup(*pid);
-        *pid = -1;
-    }
-    killStrays(m_dir);
+    stopGroups({m_bus, m_systemBus, m_locale, m_logind, m_mutter, m_hand});
+    m_bus = m_systemBus = m_locale = m_logind = m_mutter = m_hand = -1;
+    // The GNOME shell starts IBus in a group of its own: whatever still runs in the session's
+    // runtime folder is ended.
+    for (const pid_t stray : processesWithEnvironment("XDG_RUNTIME_DIR=" + m_dir + "/run"))
+        ::kill(stray, SIGKILL);
 }
 
 void MutterSession::setInputSources(const std::string& layouts)
@@ -266,7 +261,7 @@ std::map<std::string, std::string> MutterSession::startSystemBus()
                                      "--address=unix:path=" + systemBus},
                                     {}),
                              {});
-    SwaySession::waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
+    waitUntil("the private system bus", [&] { return fs::exists(systemBus); });
     return {{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + systemBus}};
 }
 
@@ -281,19 +276,18 @@ void MutterSession::startSystemLayouts(const std::string& layouts)
                 "/org/freedesktop/locale1", "org.freedesktop.locale1"},
                onIt),
         {});
-    SwaySession::waitUntil("locale1 on the private system bus to name the layouts", [&] {
-        runCapturing(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
-                             "--object-path", "/org/freedesktop/locale1", "--method",
-                             "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
-                             "X11Layout", "<'" + layouts + "'>"},
-                            onIt));
-        return runCapturing(
-                   asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
-                           "--object-path", "/org/freedesktop/locale1", "--method",
-                           "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
-                           "X11Layout"},
-                          onIt))
-                   .find(layouts)
+    waitUntil("locale1 on the private system bus to name the layouts", [&] {
+        runToEnd(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                         "--object-path", "/org/freedesktop/locale1", "--method",
+                         "org.freedesktop.DBus.Mock.AddProperty", "org.freedesktop.locale1",
+                         "X11Layout", "<'" + layouts + "'>"},
+                        onIt));
+        return runToEnd(asUser({"gdbus", "call", "--system", "--dest", "org.freedesktop.locale1",
+                                "--object-path", "/org/freedesktop/locale1", "--method",
+                                "org.freedesktop.DBus.Properties.Get", "org.freedesktop.locale1",
+                                "X11Layout"},
+                               onIt))
+                   .output.find(layouts)
                != std::string::npos;
     });
     m_systemEnv = onIt;
@@ -308,26 +302,20 @@ MutterSession::~MutterSession()
 
 std::string MutterSession::log() const
 {
-    return SwaySession::readFile(m_dir + "/mutter.log");
+    return readFile(m_dir + "/mutter.log");
 }
 
 std::vector<std::string> MutterSession::asUser(const std::vector<std::string>& argv,
                                                const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_dir + "/run"},
-        {"XDG_SESSION_TYPE", "wayland"},
+    const std::map<std::string, std::string> own = {
         {"WAYLAND_DISPLAY", kSocket},
         {"DISPLAY", m_xDisplay},
         {"XAUTHORITY", m_xAuthority},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_dir + "/run", own, env),
+                         argv);
 }
 
 pid_t MutterSession::spawn(const std::vector<std::string>& argv,
@@ -340,13 +328,12 @@ pid_t MutterSession::spawn(const std::vector<std::string>& argv,
 
 std::string MutterSession::run(const std::vector<std::string>& argv)
 {
-    return runCapturing(asUser(argv, {}));
+    return runToEnd(asUser(argv, {})).output;
 }
 
 void MutterSession::kill(pid_t pid)
 {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    killGroup(pid);
     std::erase(m_children, pid);
 }
 
@@ -382,16 +369,8 @@ void MutterSession::movePointer(int x, int y)
 
 void MutterSession::pointAtXWindow(int x, int y)
 {
-    SwaySession::waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y),
-                           [&] {
-                               movePointer(x, y);
-                               return SwaySession::waitFor(
-                                   [&] {
-                                       return xPointerOverAWindowAt(
-                                           run({"xdotool", "getmouselocation", "--shell"}), x, y);
-                                   },
-                                   std::chrono::milliseconds(100));
-                           });
+    pointXWaylandAt([this](const std::vector<std::string>& argv) { return run(argv); },
+                    [this](int toX, int toY) { movePointer(toX, toY); }, x, y);
 }
 
 void MutterSession::press(int button)
@@ -414,19 +393,11 @@ void MutterSession::clickXWindow(int x, int y)
 
 ScreenRect MutterSession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
 {
-    ScreenRect rect;
-    SwaySession::waitUntil(
-        "the X window \"" + name + "\" on screen",
-        [&] {
-            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
-            if (at)
-                rect = *at;
-            // Mutter says it manages the window once it has set its state.
-            return at.has_value()
-                   && run({"xprop", "-name", name, "WM_STATE"}).find("Normal") != std::string::npos;
-        },
-        timeout);
-    return rect;
+    const SessionRun asUser = [this](const std::vector<std::string>& argv) { return run(argv); };
+    // Mutter says it manages the window once it has set its state.
+    return waitForXWaylandWindow(asUser, name, timeout, [&] {
+        return asUser({"xprop", "-name", name, "WM_STATE"}).find("Normal") != std::string::npos;
+    });
 }
 
 }  // namespace dwell::test

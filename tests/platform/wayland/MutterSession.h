@@ -9,6 +9,8 @@
 
 #include "SessionUser.h"
 
+#include "support/Wait.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -80,7 +82,7 @@ public:
 
     // Where an X11 window of XWayland with this exact name is, once it is mapped there.
     ScreenRect waitForXWindow(const std::string& name,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(15));
+                              std::chrono::milliseconds timeout = kWaitLimit);
 
 private:
     std::vector<std::string> asUser(const std::vector<std::string>& argv,

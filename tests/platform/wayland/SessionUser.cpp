@@ -1,7 +1,8 @@
 #include "SessionUser.h"
 
+#include "support/Wait.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,29 +11,21 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// How long a program that the tests run to its end may take.
-constexpr std::chrono::milliseconds kRunLimit{15000};
-
-void stopGroup(pid_t pid)
+std::string packagesMissingFor(const std::vector<Needed>& needed)
 {
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(20ms);
+    std::string missing;
+    for (const Needed& n : needed) {
+        const std::string what = n.what;
+        const bool present = what.starts_with('/') ? ::access(n.what, R_OK) == 0 : onPath(what);
+        if (!present && missing.find(n.package) == std::string::npos)
+            missing += (missing.empty() ? "" : ", ") + std::string(n.package);
     }
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    return missing;
 }
 
 std::string makeSessionFolder(const std::string& prefix)
@@ -51,6 +44,24 @@ void giveToSessionUser(const std::string& folder)
             throw std::runtime_error("cannot give " + entry.path().string() + " to nobody");
     if (::chown(folder.c_str(), kSessionUid, kSessionGid) != 0)
         throw std::runtime_error("cannot give " + folder + " to nobody");
+}
+
+std::map<std::string, std::string> sessionEnvironment(const std::string& home,
+                                                      const std::string& runtimeDir,
+                                                      const std::map<std::string, std::string>& own,
+                                                      const std::map<std::string, std::string>& env)
+{
+    std::map<std::string, std::string> vars = {
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"HOME", home},
+        {"LANG", "C.UTF-8"},
+        {"XDG_RUNTIME_DIR", runtimeDir},
+        {"XDG_SESSION_TYPE", "wayland"},
+    };
+    for (const auto* layer : {&own, &env})
+        for (const auto& [name, value] : *layer)
+            vars[name] = value;
+    return vars;
 }
 
 std::vector<std::string> asSessionUser(bool dropPrivileges,
@@ -86,51 +97,6 @@ std::string installForSession(const std::string& folder, const std::string& name
     return home + "/" + name;
 }
 
-std::string runCapturing(const std::vector<std::string>& argv)
-{
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    pid_t pid;
-    try {
-        pid = spawnGroup(argv, {}, fds[1]);
-    } catch (...) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw;
-    }
-    ::close(fds[1]);
-    // A program that does not end (a client of a display server that hangs) fails the test
-    // instead of holding it.
-    const auto end = std::chrono::steady_clock::now() + kRunLimit;
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        pollfd in{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) == 0) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            ::close(fds[0]);
-            std::string command;
-            for (const std::string& word : argv)
-                command += (command.empty() ? "" : " ") + word;
-            throw std::runtime_error(command + " did not end within "
-                                     + std::to_string(kRunLimit.count() / 1000) + " s");
-        }
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
-    return out;
-}
-
 std::optional<ScreenRect> viewableWindow(const std::string& info)
 {
     if (info.find("Map State: IsViewable") == std::string::npos)
@@ -150,6 +116,35 @@ bool xPointerOverAWindowAt(const std::string& location, int x, int y)
 {
     const std::string here = "X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
     return location.starts_with(here) && location.find("\nWINDOW=") != std::string::npos;
+}
+
+void pointXWaylandAt(const SessionRun& run, const std::function<void(int, int)>& move, int x, int y)
+{
+    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
+        move(x, y);
+        return waitFor(
+            [&] {
+                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
+            },
+            std::chrono::milliseconds(100));
+    });
+}
+
+ScreenRect waitForXWaylandWindow(const SessionRun& run, const std::string& name,
+                                 std::chrono::milliseconds timeout,
+                                 const std::function<bool()>& managed)
+{
+    ScreenRect rect;
+    waitUntil(
+        "the X window \"" + name + "\" on screen",
+        [&] {
+            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
+            if (at)
+                rect = *at;
+            return at.has_value() && (!managed || managed());
+        },
+        timeout);
+    return rect;
 }
 
 }  // namespace dwell::test

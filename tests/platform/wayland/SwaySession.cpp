@@ -2,11 +2,12 @@
 
 #include "SessionUser.h"
 
+#include "support/Files.h"
+#include "support/ProcessGroup.h"
 #include "support/Spawn.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace dwell::test {
@@ -26,18 +25,13 @@ using namespace std::chrono_literals;
 
 std::string SwaySession::missingPackages()
 {
-    std::string missing;
-    for (const auto& [program, package] :
-         std::vector<std::pair<std::string, std::string>>{{"sway", "sway"},
-                                                          {"swaymsg", "sway"},
-                                                          {"foot", "foot"},
-                                                          {"Xwayland", "xwayland"},
-                                                          {"xwininfo", "x11-utils"},
-                                                          {"xdotool", "xdotool"},
-                                                          {"setpriv", "util-linux"}})
-        if (!onPath(program) && missing.find(package) == std::string::npos)
-            missing += (missing.empty() ? "" : ", ") + package;
-    return missing;
+    return packagesMissingFor({{"sway", "sway"},
+                               {"swaymsg", "sway"},
+                               {"foot", "foot"},
+                               {"Xwayland", "xwayland"},
+                               {"xwininfo", "x11-utils"},
+                               {"xdotool", "xdotool"},
+                               {"setpriv", "util-linux"}});
 }
 
 SwaySession::SwaySession()
@@ -85,8 +79,7 @@ SwaySession::SwaySession()
 
 SwaySession::~SwaySession()
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
-        stopGroup(*it);
+    stopGroups(m_children);
     stopGroup(m_sway);
     std::error_code ignored;
     fs::remove_all(m_dir, ignored);
@@ -106,21 +99,14 @@ std::string SwaySession::waylandSocket() const
 std::vector<std::string> SwaySession::asUser(std::vector<std::string> argv,
                                              const std::map<std::string, std::string>& env) const
 {
-    std::map<std::string, std::string> vars = {
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"HOME", m_dir},
-        {"LANG", "C.UTF-8"},
-        {"XDG_RUNTIME_DIR", m_runtimeDir},
-        {"XDG_SESSION_TYPE", "wayland"},
+    const std::map<std::string, std::string> own = {
         {"WAYLAND_DISPLAY", fs::path(waylandSocket()).filename()},
         {"DISPLAY", m_xDisplay},
         // Programs started here find no session bus: nothing autolaunches one that would
         // outlive the test.
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir + "/no-bus"},
     };
-    for (const auto& [name, value] : env)
-        vars[name] = value;
-    return asSessionUser(m_dropPrivileges, vars, argv);
+    return asSessionUser(m_dropPrivileges, sessionEnvironment(m_dir, m_runtimeDir, own, env), argv);
 }
 
 pid_t SwaySession::spawn(const std::vector<std::string>& argv,
@@ -133,21 +119,20 @@ pid_t SwaySession::spawn(const std::vector<std::string>& argv,
 
 void SwaySession::kill(pid_t pid)
 {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    killGroup(pid);
     std::erase(m_children, pid);
 }
 
 std::string SwaySession::run(const std::vector<std::string>& argv)
 {
-    return runCapturing(asUser(argv, {}));
+    return runToEnd(asUser(argv, {})).output;
 }
 
 std::string SwaySession::swaymsg(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv = {"swaymsg", "-s", m_ipcSocket};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runCapturing(argv);
+    return runToEnd(argv).output;
 }
 
 std::string SwaySession::focusedAppId()
@@ -198,14 +183,8 @@ void SwaySession::movePointer(int x, int y)
 
 void SwaySession::pointAtXWindow(int x, int y)
 {
-    waitUntil("XWayland's pointer at " + std::to_string(x) + "," + std::to_string(y), [&] {
-        movePointer(x, y);
-        return waitFor(
-            [&] {
-                return xPointerOverAWindowAt(run({"xdotool", "getmouselocation", "--shell"}), x, y);
-            },
-            std::chrono::milliseconds(100));
-    });
+    pointXWaylandAt([this](const std::vector<std::string>& argv) { return run(argv); },
+                    [this](int toX, int toY) { movePointer(toX, toY); }, x, y);
 }
 
 void SwaySession::clickXWindow(int x, int y)
@@ -217,46 +196,8 @@ void SwaySession::clickXWindow(int x, int y)
 
 ScreenRect SwaySession::waitForXWindow(const std::string& name, std::chrono::milliseconds timeout)
 {
-    ScreenRect rect;
-    waitUntil(
-        "the X window \"" + name + "\" on screen",
-        [&] {
-            const std::optional<ScreenRect> at = viewableWindow(run({"xwininfo", "-name", name}));
-            if (at)
-                rect = *at;
-            return at.has_value();
-        },
-        timeout);
-    return rect;
-}
-
-bool SwaySession::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-void SwaySession::waitUntil(const std::string& what, const std::function<bool()>& pred,
-                            std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            throw std::runtime_error("timed out after " + std::to_string(timeout.count() / 1000)
-                                     + " s waiting for " + what);
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
-std::string SwaySession::readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return waitForXWaylandWindow([this](const std::vector<std::string>& argv) { return run(argv); },
+                                 name, timeout);
 }
 
 }  // namespace dwell::test

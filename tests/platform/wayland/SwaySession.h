@@ -3,12 +3,14 @@
 // of its own, run by an unprivileged user (sway refuses to run as root; as root the test runs
 // it, and every client that talks to its XWayland, as "nobody"), with XWayland for the X11
 // panels. Everything started is stopped again, group by group, when the session ends. Every
-// wait waits for a condition and throws naming it when it runs out.
+// wait waits for a condition and throws naming it when it runs out (support/Wait.h).
 
 #include "SessionUser.h"
 
+#include "support/Files.h"
+#include "support/Wait.h"
+
 #include <chrono>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,8 +18,6 @@
 #include <vector>
 
 namespace dwell::test {
-
-inline constexpr std::chrono::milliseconds kWaitLimit{15000};
 
 class SwaySession {
 public:
@@ -75,13 +75,6 @@ public:
     // Where an X11 window of XWayland with this exact name is, once it is mapped there.
     ScreenRect waitForXWindow(const std::string& name,
                               std::chrono::milliseconds timeout = kWaitLimit);
-
-    // Polls pred until it holds or the timeout runs out; says which.
-    static bool waitFor(const std::function<bool()>& pred,
-                        std::chrono::milliseconds timeout = kWaitLimit);
-    static void waitUntil(const std::string& what, const std::function<bool()>& pred,
-                          std::chrono::milliseconds timeout = kWaitLimit);
-    static std::string readFile(const std::string& path);
 
 private:
     std::vector<std::string> asUser(std::vector<std::string> argv,

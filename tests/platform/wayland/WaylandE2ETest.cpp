@@ -69,10 +69,9 @@ protected:
 
     void waitForTyped(const std::string& expected)
     {
-        SwaySession::waitUntil("\"" + expected + "\" in the terminal's file", [&] {
-            return SwaySession::readFile(typed).size() >= expected.size();
-        });
-        EXPECT_EQ(SwaySession::readFile(typed), expected);
+        waitUntil("\"" + expected + "\" in the terminal's file",
+                  [&] { return readFile(typed).size() >= expected.size(); });
+        EXPECT_EQ(readFile(typed), expected);
     }
 
     std::string installProgram(const std::string& name, const std::string& settings)
@@ -158,8 +157,8 @@ TEST_F(WaylandE2E, FindsAWindowByTitleAndActivatesIt)
     EXPECT_EQ(keeper->FindWindow("third"), 0u);
     EXPECT_EQ(keeper->EnumWindows().size(), 2u);
     keeper->SendMessage(first, WM_SYSCOMMAND, SC_HOTKEY, 0);
-    SwaySession::waitUntil("the first terminal to have the focus",
-                           [&] { return session->focusedAppId() == "first"; });
+    waitUntil("the first terminal to have the focus",
+              [&] { return session->focusedAppId() == "first"; });
 }
 
 // --- tapdeck and clickdeck on XWayland -----------------------------------------------------
@@ -182,7 +181,7 @@ protected:
         // tapdeck makes the keyboard only after the launcher's first paint, which nothing
         // outside its window shows here: a click before then opens nothing, so it is
         // clicked again until the keyboard is there.
-        SwaySession::waitUntil("the full keyboard opened by the launcher", [&] {
+        waitUntil("the full keyboard opened by the launcher", [&] {
             session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
             pointAway();
             try {
@@ -210,14 +209,14 @@ protected:
     {
         const auto [x, y] = keyCentre(name);
         session->pointAtXWindow(x, y);
-        SwaySession::waitUntil(what, done);
+        waitUntil(what, done);
         pointAway();
     }
     void restToType(const std::string& name, const std::string& soFar)
     {
         restOn(name, "\"" + soFar + "\" typed by resting on " + name,
-               [&] { return SwaySession::readFile(typed).size() >= soFar.size(); });
-        EXPECT_EQ(SwaySession::readFile(typed), soFar);
+               [&] { return readFile(typed).size() >= soFar.size(); });
+        EXPECT_EQ(readFile(typed), soFar);
     }
     // The test's own keyboard stays in group 0: a keyboard in group 1 is tapdeck's.
     bool tapdeckTypesThai()
@@ -265,8 +264,8 @@ TEST_F(TapdeckOnSway, AfterSigkillNothingIsHeld)
     pointAway();
     session->kill(tapdeck);
     // sway releases a destroyed virtual keyboard's keys with it.
-    SwaySession::waitUntil("tapdeck's virtual keyboard to be gone",
-                           [&] { return session->virtualKeyboards() == 1; });
+    waitUntil("tapdeck's virtual keyboard to be gone",
+              [&] { return session->virtualKeyboards() == 1; });
     type(*keeper, U"b");
     waitForTyped("b");
 }
@@ -287,7 +286,7 @@ TEST_F(TapdeckOnSway, ADragFromAnEmptySpotMovesThePanelWithThePointer)
     session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
     pointAway();
     ScreenRect now;
-    const bool moved = SwaySession::waitFor([&] {
+    const bool moved = waitFor([&] {
         now = session->waitForXWindow("Main");
         return now.x >= main.x + 80 && now.y >= main.y + 40;
     });
@@ -319,7 +318,7 @@ TEST_F(TapdeckOnSway, AtScaleOneAndAHalfRestingTypesAndADragMovesThePanel)
     session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
     pointAway();
     ScreenRect now;
-    const bool moved = SwaySession::waitFor([&] {
+    const bool moved = waitFor([&] {
         now = session->waitForXWindow("FormKeyFull");
         return now.x >= from.x + 80 && now.y >= from.y + 40;
     });
@@ -345,9 +344,8 @@ TEST_F(WaylandE2E, ClickdecksLeftClickReachesAWaylandClient)
     session->clickXWindow(panel.x + click.centreX(), panel.y + click.centreY());
     // The "clicks" terminal is tiled on the right half of the screen.
     session->movePointer(1100, 400);
-    SwaySession::waitUntil("the click reported by the terminal", [&] {
-        return SwaySession::readFile(reporting).find("\x1b[M ") != std::string::npos;
-    });
+    waitUntil("the click reported by the terminal",
+              [&] { return readFile(reporting).find("\x1b[M ") != std::string::npos; });
 }
 
 }  // namespace
