@@ -24,6 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kEvdevSpace = 57;
+
 class TapdeckOnMutter : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,7 +68,9 @@ protected:
                 session->release();
             }
             first = false;
-            type(" ");
+            // The hand's session has long been started: a new one (as type() makes) may lose
+            // its first key while the shell takes up its new keyboard.
+            session->tapKey(kEvdevSpace);
             return waitFor([&] { return ::access(focused.c_str(), F_OK) == 0; }, 2s);
         });
     }

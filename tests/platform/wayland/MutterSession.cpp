@@ -383,6 +383,11 @@ void MutterSession::release(int button)
     tellHand("release " + std::to_string(button));
 }
 
+void MutterSession::tapKey(int evdev)
+{
+    tellHand("tap " + std::to_string(evdev));
+}
+
 void MutterSession::clickXWindow(int x, int y)
 {
     pointAtXWindow(x, y);

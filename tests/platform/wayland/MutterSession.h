@@ -79,6 +79,8 @@ public:
     void press(int button = 272);
     void release(int button = 272);
     void clickXWindow(int x, int y);
+    // Presses and releases a key (evdev code) through the hand's own session, long started.
+    void tapKey(int evdev);
 
     // Where an X11 window of XWayland with this exact name is, once it is mapped there.
     ScreenRect waitForXWindow(const std::string& name,

@@ -1,4 +1,4 @@
-// mutter-hand: the pointer of the end-to-end tests on a headless GNOME compositor, moved and
+// mutter-hand: the pointer (and a key now and then) of the end-to-end tests on a headless GNOME compositor, moved and
 // clicked as a hand would, through a remote-desktop session of its own (Mutter has no other
 // way in). Run as the compositor's user with the session bus in its environment; it reads one
 // command a line from the socket whose number is its argument and answers each with "ok" once
@@ -7,6 +7,7 @@
 //   move DX DY      moves the pointer by DX, DY pixels (the screen's edges stop it)
 //   press BUTTON    presses a button (Linux input code: 272 left, 273 right)
 //   release BUTTON  releases it
+//   tap KEY         presses and releases a key (evdev code: 57 space)
 //
 // It ends when the socket closes; Mutter then ends its session.
 
@@ -132,6 +133,16 @@ int main(int argc, char** argv)
                     rc = sd_bus_call_method(bus, kService, session.c_str(), kSessionInterface,
                                             "NotifyPointerButton", &call.error, &call.reply, "ib",
                                             button, 0);
+                else if (std::sscanf(line.c_str(), "tap %d", &button) == 1) {
+                    rc = sd_bus_call_method(bus, kService, session.c_str(), kSessionInterface,
+                                            "NotifyKeyboardKeycode", &call.error, &call.reply,
+                                            "ub", static_cast<uint32_t>(button), 1);
+                    if (rc >= 0)
+                        rc = sd_bus_call_method(bus, kService, session.c_str(), kSessionInterface,
+                                                "NotifyKeyboardKeycode", &call.error,
+                                                &call.reply, "ub", static_cast<uint32_t>(button),
+                                                0);
+                }
                 if (!say(fd, rc >= 0 ? "ok" : "error: " + line + ": " + call.why(rc)))
                     return 1;
             }
