@@ -24,6 +24,7 @@ inline constexpr TColor clNavy = 0x800000;
 inline constexpr TColor clTeal = 0x808000;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clSilver = 0xC0C0C0;
 // System colours.
 inline constexpr TColor clBackground = 0x80000001;
 inline constexpr TColor clActiveCaption = 0x80000002;

@@ -6,6 +6,7 @@
 #include "kit/ImageForm.h"
 #include "kit/PanelPlacement.h"
 #include "kit/QtColors.h"
+#include "kit/TextPanel.h"
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
@@ -127,11 +128,12 @@ void TFormMouse::buildControls()
     }
     control(PanelButton::BtnClose)->setToolTip(QStringLiteral("ปิดโปรแกรมจ้า"));
 
-    m_status = new StatusPanel(this);
+    // What the panel is about to click is read there: no other panel may hide it (a text
+    // box is a control for the placement).
+    m_status = new TextPanel(this, Bevel::Raised);
+    m_status->setColors(color::clSilver, color::clBlack);
     m_status->setObjectName(QStringLiteral("PanelStatus"));
     m_status->setGeometry(rectOf(kmouse::kStatus));
-    // What the panel is about to click is read there: no other panel may hide it.
-    markAsControl(m_status);
 }
 
 void TFormMouse::wireTimers()

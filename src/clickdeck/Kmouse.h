@@ -23,7 +23,7 @@ class FadingLabel;
 class ImageForm;
 class MouseButton;
 class ShadowLabel;
-class StatusPanel;
+class TextPanel;
 
 class TFormMouse : public ChromePanel {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     MouseButton* control(PanelButton id) const { return m_buttons[static_cast<int>(id)]; }
     ButtonGroup* MouseLbtn() const { return m_leftGroup; }
     ButtonGroup* MouseRbtn() const { return m_rightGroup; }
-    StatusPanel* PanelStatus() const { return m_status; }
+    TextPanel* PanelStatus() const { return m_status; }
     FadingLabel* FadingLabel1() const { return m_mouseLabel; }
     // The QTimer behind one of ClickTimers' timers, and the pacer's.
     QTimer* timer(ClickTimer t) const { return m_qtimers[static_cast<int>(t)]; }
@@ -81,7 +81,7 @@ private:
     ImageForm* m_background = nullptr;
     ButtonGroup* m_leftGroup = nullptr;
     ButtonGroup* m_rightGroup = nullptr;
-    StatusPanel* m_status = nullptr;
+    TextPanel* m_status = nullptr;
     ShadowLabel* m_leftLabel = nullptr;
     ShadowLabel* m_rightLabel = nullptr;
     FadingLabel* m_mouseLabel = nullptr;

@@ -143,59 +143,6 @@ void ShadowLabel::paintEvent(QPaintEvent*)
     p.drawText(area, flags, m_text);
 }
 
-// --- StatusPanel --------------------------------------------------------------------------
-
-StatusPanel::StatusPanel(QWidget* parent)
-    : QWidget(parent), m_color(toQColor(0xC0C0C0))  // clSilver
-{
-}
-
-void StatusPanel::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
-}
-
-QString StatusPanel::shownText(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            // "&&" is one "&"; a lone "&" marks the next letter and is not drawn.
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
-                shown += QLatin1Char('&');
-            ++i;
-            if (i < text.size() && text[i] != QLatin1Char('&'))
-                shown += text[i];
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
-void StatusPanel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), m_color);
-    drawBevelEdge(p, rect().adjusted(0, 0, -1, -1), Bevel::Raised);
-    p.setPen(Qt::black);
-    p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter, shownText(m_text));
-}
-
-void StatusPanel::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void StatusPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
 // --- The picture --------------------------------------------------------------------------
 
 namespace mousepicture {

@@ -89,28 +89,6 @@ private:
     QPoint m_offset{2, 2};
 };
 
-// A raised box showing one line of text, centred, drawn as a caption is: "&&" stands for
-// a single "&". A press on it is its own, never a drag of the panel.
-class StatusPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit StatusPanel(QWidget* parent = nullptr);
-
-    void setText(const QString& text);
-    QString text() const { return m_text; }
-    // What the box shows for text: "&&" as "&", a lone "&" dropped.
-    static QString shownText(const QString& text);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
 namespace mousepicture {
 // The panel's background: an upright oval with a blue-to-white gradient and a thin light
 // rim on a pure white ground, size kClientWidth x kClientHeight, drawn at a pixel ratio.

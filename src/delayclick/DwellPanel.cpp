@@ -117,7 +117,7 @@ void DwellPanel::bindModeBox(CheckRadioBox* box, bool worksByHover)
     actOncePerRest({kModeBoxTag});
 }
 
-void DwellPanel::bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up)
+void DwellPanel::bindStepper(ShapeButton* down, TextPanel* time, ShapeButton* up)
 {
     m_timePanel = time;
     m_delayClick->onDelayChanged = [time](int seconds) { time->setValue(seconds); };

@@ -18,7 +18,7 @@
 #include "kit/CheckRadioBox.h"
 #include "kit/ChromePanel.h"
 #include "kit/ShapeButton.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 
 #include <functional>
 #include <initializer_list>
@@ -85,12 +85,12 @@ public:
     // The delay stepper: "DOWNTIME" / "UPTIME", aqua while hovered, yellow at rest; time
     // shows DelaySeconds (on show and after each step). Call after the panel's other binds
     // if its tags must come last.
-    void bindStepper(ShapeButton* down, TimePanel* time, ShapeButton* up);
+    void bindStepper(ShapeButton* down, TextPanel* time, ShapeButton* up);
 
     DelayClick& delayClick() { return *m_delayClick; }
     QTimer* timerClick() const { return m_timerClick; }
     CheckRadioBox* modeBox() const { return m_modeBox; }
-    TimePanel* timePanel() const { return m_timePanel; }
+    TextPanel* timePanel() const { return m_timePanel; }
 
     // The tag a control is bound to; empty when it is not bound.
     std::string tagOf(const QObject* control) const;
@@ -141,7 +141,7 @@ private:
     std::unique_ptr<DelayClick> m_delayClick;
     QTimer* m_timerClick;
     CheckRadioBox* m_modeBox = nullptr;
-    TimePanel* m_timePanel = nullptr;
+    TextPanel* m_timePanel = nullptr;
     QObject* m_hovered = nullptr;
     // Set when a delay action opened a box or acted once per rest: no delay click acts
     // until the pointer leaves.

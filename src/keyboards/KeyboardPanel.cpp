@@ -10,7 +10,7 @@
 #include "kit/ImageForm.h"
 #include "kit/QtColors.h"
 #include "kit/ShowHideAnimation.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -191,7 +191,7 @@ KeyboardPanel::KeyboardPanel(const PanelContext& context, const KeyboardPlan& pl
     // The delay stepper and its label.
     ShapeButton* down =
         addButton("BtnDownTime", plan.downTime, QStringLiteral("<"), color::clYellow);
-    auto* panelTime = new TimePanel(this);
+    auto* panelTime = new TextPanel(this);
     panelTime->setObjectName(QStringLiteral("PanelTime"));
     panelTime->setGeometry(plan.panelTime);
     panelTime->setValue(1);  // until the first show reads the file

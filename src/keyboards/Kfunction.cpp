@@ -4,7 +4,7 @@
 #include "base/Messages.h"
 #include "kit/BackgroundRequests.h"
 #include "kit/QtColors.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +49,7 @@ TFormKfunction::TFormKfunction(const PanelContext& context, std::function<void()
 {
     // A rest on them does one thing: a second door move or question needs a new rest.
     actOncePerRest({"OpenCD", "CloseCD", "shutdown", "restart"});
-    m_panelVolume = new TimePanel(this);
+    m_panelVolume = new TextPanel(this);
     m_panelVolume->setObjectName(QStringLiteral("PanelVolume"));
     m_panelVolume->setGeometry(kfunction::kPanelVolume);
     m_panelVolume->setColors(color::clYellow, color::clRed);

@@ -26,7 +26,7 @@
 namespace dwell {
 
 class BackgroundRequests;
-class TimePanel;
+class TextPanel;
 
 namespace kfunction {
 // Between a level in percent (0..100) and one channel of the wave-output volume
@@ -50,7 +50,7 @@ public:
     // PanelVolume shows the left one.
     std::optional<int> LeftVolume() const;
     std::optional<int> RightVolume() const;
-    TimePanel* panelVolume() const { return m_panelVolume; }
+    TextPanel* panelVolume() const { return m_panelVolume; }
     BackgroundRequests& requests() const { return *m_requests; }
 
     // Moves both levels by delta from the device's current volume, clamped to 0..100, and
@@ -70,7 +70,7 @@ private:
     void showVolume();
 
     std::optional<Levels> m_levels;
-    TimePanel* m_panelVolume = nullptr;
+    TextPanel* m_panelVolume = nullptr;
     BackgroundRequests* m_requests = nullptr;
 };
 

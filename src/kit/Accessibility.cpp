@@ -2,6 +2,7 @@
 
 #include "kit/CheckRadioBox.h"
 #include "kit/ShapeButton.h"
+#include "kit/TextPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -47,12 +48,27 @@ public:
 
 };
 
+// A text box reads as a label with the text it shows.
+class TextAccessible : public QAccessibleWidget {
+public:
+    explicit TextAccessible(TextPanel* box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        return TextPanel::shownText(static_cast<const TextPanel*>(widget())->text());
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
     if (auto* button = qobject_cast<ShapeButton*>(object))
         return new ControlAccessible(button, QAccessible::Button);
     if (auto* box = qobject_cast<CheckRadioBox*>(object))
         return new ControlAccessible(box, QAccessible::CheckBox);
+    if (auto* text = qobject_cast<TextPanel*>(object))
+        return new TextAccessible(text);
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget && widget->isWindow() && widget->property(kDialogProperty).toBool())
         return new QAccessibleWidget(widget, QAccessible::Dialog);

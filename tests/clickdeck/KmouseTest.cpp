@@ -8,6 +8,7 @@
 #include "clickdeck/KmouseLayout.h"
 #include "clickdeck/MouseControls.h"
 #include "kit/FadingLabel.h"
+#include "kit/TextPanel.h"
 #include "platform/RecordingPlatform.h"
 
 #include <QMouseEvent>
@@ -44,7 +45,7 @@ protected:
         QObject::connect(panel.get(), &TFormMouse::closed, [this] { ++closedCount; });
     }
     MouseButton* button(PanelButton id) const { return panel->control(id); }
-    QString shownStatus() const { return StatusPanel::shownText(panel->PanelStatus()->text()); }
+    QString shownStatus() const { return TextPanel::shownText(panel->PanelStatus()->text()); }
     // Lets the pacer send every click it still holds back, as its timer would.
     void flushClicks()
     {

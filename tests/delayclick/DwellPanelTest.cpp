@@ -44,7 +44,7 @@ protected:
         down =
             panel->addButton("BtnDownTime", {0, 40, 20, 20}, QStringLiteral("<"), color::clYellow);
         up = panel->addButton("btnUpTime", {60, 40, 20, 20}, QStringLiteral(" >"), color::clYellow);
-        time = new TimePanel(panel.get());
+        time = new TextPanel(panel.get());
         box =
             panel->addModeBox("RadioDelay", {100, 40, 150, 17}, QStringLiteral("Delay Click Mode"));
 
@@ -77,7 +77,7 @@ protected:
 
     std::unique_ptr<DwellPanel> panel;
     ShapeButton *a = nullptr, *b = nullptr, *shift = nullptr, *down = nullptr, *up = nullptr;
-    TimePanel* time = nullptr;
+    TextPanel* time = nullptr;
     CheckRadioBox* box = nullptr;
     std::string log;
 };

@@ -8,7 +8,7 @@
 #include "kit/BackgroundRequests.h"
 #include "kit/FadingLabel.h"
 #include "kit/QtColors.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 #include "platform/RecordingPlatform.h"
 #include "platform/UsKeyboard.h"
 
@@ -48,7 +48,7 @@ uint32_t bothChannels(uint16_t wave)
     return uint32_t{wave} | uint32_t{wave} << 16;
 }
 
-std::string shownLevel(const TimePanel* volume)
+std::string shownLevel(const TextPanel* volume)
 {
     return volume->text().remove(QLatin1Char('\n')).toStdString();
 }
@@ -697,7 +697,7 @@ TEST_F(KfunctionTest, TheRedLabelsSitAtTheirPlacesAndShowTheirWholeText)
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     }
     // The level above the "%" sign, both whole inside the box's sunken edge.
-    TimePanel* volume = panel->panelVolume();
+    TextPanel* volume = panel->panelVolume();
     const QRect inside = volume->rect().adjusted(1, 1, -1, -1);
     const QRect text = volume->fontMetrics().boundingRect(inside, Qt::AlignCenter, "100\n%");
     EXPECT_TRUE(inside.contains(text)) << text.width() << " x " << text.height();

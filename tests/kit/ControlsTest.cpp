@@ -2,6 +2,7 @@
 
 #include "QtTestMain.h"
 
+#include "kit/Accessibility.h"
 #include "kit/Bevel.h"
 #include "kit/CheckRadioBox.h"
 #include "kit/FadingLabel.h"
@@ -9,9 +10,10 @@
 #include "kit/NotifyIcon.h"
 #include "kit/QtColors.h"
 #include "kit/ShapeButton.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 #include "platform/RecordingPlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -82,7 +84,7 @@ TEST(WindowedControls, EveryPressStaysWithTheControlSoThePanelIsNotDragged)
         // clang-format off
         {"ShapeButton", [](QWidget* p) -> QWidget* { return new ShapeButton(p); }},
         {"CheckRadioBox", [](QWidget* p) -> QWidget* { return new CheckRadioBox(p); }},
-        {"TimePanel", [](QWidget* p) -> QWidget* { return new TimePanel(p); }},
+        {"TextPanel", [](QWidget* p) -> QWidget* { return new TextPanel(p); }},
         // clang-format on
     };
     for (const auto& row : rows) {
@@ -95,6 +97,22 @@ TEST(WindowedControls, EveryPressStaysWithTheControlSoThePanelIsNotDragged)
             sendMouse(control, QEvent::MouseButtonRelease, {5, 5}, button);
         }
     }
+}
+
+// The delay, the volume and clickdeck's status are read by a screen reader as the box shows
+// them: a caption's "&&" is one "&".
+TEST(TextPanel, AScreenReaderReadsTheTextItShows)
+{
+    installAccessibility();
+    QWidget panel;
+    auto* box = new TextPanel(&panel, Bevel::Raised);
+    box->setText(QStringLiteral("Drag && Drop click"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StaticText);
+    EXPECT_EQ(a->text(QAccessible::Name), "Drag & Drop click");
+    box->setValue(7);
+    EXPECT_EQ(a->text(QAccessible::Name), "7");
 }
 
 TEST(ShapeButton, ThePointerEntersOnlyByMovingOntoIt)

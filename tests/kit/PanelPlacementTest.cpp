@@ -7,7 +7,7 @@
 
 #include "kit/ChromePanel.h"
 #include "kit/PanelPlacement.h"
-#include "kit/TimePanel.h"
+#include "kit/TextPanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -146,7 +146,7 @@ TEST_F(PanelPlacementTest, ItsOwnWindowsOnTheServerAreNotCountedTwice)
 TEST_F(PanelPlacementTest, ShownItTellsTheServerItsControlsAndWhatItIs)
 {
     ChromePanel* launcher = panel({100, 100}, ChromePanel::PlacementRole::Launcher);
-    auto* time = new TimePanel(launcher);
+    auto* time = new TextPanel(launcher);
     time->setGeometry(80, 10, 20, 17);
     auto* field = new QLineEdit(launcher);
     field->setGeometry(10, 60, 80, 22);
