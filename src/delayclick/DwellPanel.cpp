@@ -151,24 +151,6 @@ std::string DwellPanel::tagOf(const QObject* control) const
     return b ? b->tag : std::string();
 }
 
-TColor DwellPanel::restingColor(const ShapeButton* button) const
-{
-    const Binding* b = bindingOf(button);
-    return b ? b->resting : button->color();
-}
-
-void DwellPanel::setRestingColor(ShapeButton* button, TColor resting)
-{
-    Binding* b = bindingOf(button);
-    if (!b) {
-        button->setColor(resting);
-        return;
-    }
-    b->resting = resting;
-    if (m_hovered != button && b->hover != Hover::KeepColor)
-        button->setColor(resting);
-}
-
 void DwellPanel::enter(QObject* control)
 {
     guarded([&] {

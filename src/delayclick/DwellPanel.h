@@ -94,10 +94,6 @@ public:
 
     // The tag a control is bound to; empty when it is not bound.
     std::string tagOf(const QObject* control) const;
-    // The resting colour a button is bound with; its current colour when it is not bound.
-    TColor restingColor(const ShapeButton* button) const;
-    // Changes a bound button's resting colour (painted now when the button is not hovered).
-    void setRestingColor(ShapeButton* button, TColor resting);
 
     // The one-second tick; TimerClick calls it, tests call it directly.
     void TimerClickTimer();

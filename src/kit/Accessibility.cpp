@@ -45,7 +45,6 @@ public:
         if (action == pressAction())
             emit static_cast<HoverControl*>(widget())->clicked();
     }
-
 };
 
 // A text box reads as a label with the text it shows.
