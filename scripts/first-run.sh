@@ -76,9 +76,12 @@ xdotool windowactivate --sync "$terminal" 2>/dev/null || xdotool windowfocus --s
 
 # --- tapdeck in a folder of its own, with a one-second delay -------------------------------
 mkdir -p "$work/app"
-cp "$bin_dir/tapdeck" "$work/app/"
+# deckguard, the key-release watcher, goes beside tapdeck: without it tapdeck opens a box
+# that says keys may stay held, and no rest acts while a box is open.
+cp "$bin_dir/tapdeck" "$bin_dir/deckguard" "$bin_dir/clickdeck" "$work/app/"
 printf '[Keyboard]\nDelay Click=1\n' >"$work/app/setting.ini"
-(cd "$work/app" && exec ./tapdeck) >"$work/tapdeck.log" 2>&1 &
+# What word prediction learns from the demonstration stays in its own folder.
+(cd "$work/app" && XDG_DATA_HOME="$work/data" exec ./tapdeck) >"$work/tapdeck.log" 2>&1 &
 pids+=($!)
 wait_until 150 xdotool search --name '^Main$'
 launcher=$(xdotool search --name '^Main$' | head -n1)
