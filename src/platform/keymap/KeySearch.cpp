@@ -1,11 +1,13 @@
 #include "platform/keymap/KeySearch.h"
 
+#include "base/Log.h"
 #include "platform/UsKeyboard.h"
 
 #include <xkbcommon/xkbcommon.h>
 
 #include <bit>
 #include <memory>
+#include <string>
 
 namespace dwell {
 namespace {
@@ -129,6 +131,14 @@ uint16_t findKey(xkb_keymap* keymap, unsigned group, char32_t ch)
                     return static_cast<uint16_t>(vkCode);
     }
     return 0xFFFF;
+}
+
+void logNoKeyFor(uint8_t vkCode, uint8_t scan)
+{
+    log::debugWith(log::Category::Keys, [&] {
+        return "keybd_event: no key for vk " + std::to_string(vkCode) + ", scan "
+               + std::to_string(scan);
+    });
 }
 
 }  // namespace dwell

@@ -16,4 +16,7 @@ namespace dwell {
 // (keybd_event turns Num Lock on around a keypad digit). 0xFFFF when no key types it.
 uint16_t findKey(xkb_keymap* keymap, unsigned group, char32_t ch);
 
+// The debug log's line for a keybd_event that reaches no key.
+void logNoKeyFor(uint8_t vkCode, uint8_t scan);
+
 }  // namespace dwell

@@ -1,5 +1,7 @@
 #include "platform/keymap/LayoutIds.h"
 
+#include "base/Log.h"
+
 #include <array>
 
 namespace dwell {
@@ -53,6 +55,15 @@ std::string_view xkbLayoutName(std::string_view windowsId)
         if (l.windows == windowsId)
             return l.xkb;
     return {};
+}
+
+std::string xkbLayoutToLoad(std::string_view windowsId)
+{
+    const std::string_view name = xkbLayoutName(windowsId);
+    if (name.empty())
+        log::warning(log::Category::Platform,
+                     "LoadKeyboardLayout: no XKB layout is known for " + std::string(windowsId));
+    return std::string(name);
 }
 
 }  // namespace dwell

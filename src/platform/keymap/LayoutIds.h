@@ -15,5 +15,7 @@ inline constexpr const char* kUnknownLayoutId = "00000000";
 std::string windowsLayoutId(std::string_view xkbLayout);
 // The XKB layout of a Windows identifier; empty when the table lacks it.
 std::string_view xkbLayoutName(std::string_view windowsId);
+// The same for LoadKeyboardLayout: when the table lacks the identifier the log says so.
+std::string xkbLayoutToLoad(std::string_view windowsId);
 
 }  // namespace dwell

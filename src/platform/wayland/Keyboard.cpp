@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "platform/UsKeyboard.h"
+#include "platform/keymap/KeySearch.h"
 
 namespace dwell {
 namespace {
@@ -22,9 +23,8 @@ unsigned evdevFor(uint8_t vkCode, uint8_t scan, uint32_t flags)
 
 void WaylandPlatform::sendKey(unsigned evdev, bool down)
 {
-    log::debugWith(log::Category::Keys, [&] {
-        return "key " + std::to_string(evdev) + (down ? " down" : " up");
-    });
+    log::debugWith(log::Category::Keys,
+                   [&] { return "key " + std::to_string(evdev) + (down ? " down" : " up"); });
     if (m_keyboard->press(evdev, down))
         m_injector->stateChanged(*m_keyboard);
     m_injector->key(evdev, down);
@@ -40,10 +40,7 @@ void WaylandPlatform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
 {
     const unsigned evdev = evdevFor(vkCode, scan, flags);
     if (evdev == 0) {
-        log::debugWith(log::Category::Keys, [&] {
-            return "keybd_event: no key for vk " + std::to_string(vkCode) + ", scan "
-                   + std::to_string(scan);
-        });
+        logNoKeyFor(vkCode, scan);
         return;
     }
     const bool down = !(flags & KEYEVENTF_KEYUP);

@@ -36,12 +36,9 @@ int WaylandPlatform::groupFor(const std::string& xkbLayout)
 
 void WaylandPlatform::LoadKeyboardLayout(const std::string& id, unsigned flags)
 {
-    const std::string xkbLayout(xkbLayoutName(id));
-    if (xkbLayout.empty()) {
-        log::warning(log::Category::Platform,
-                     "LoadKeyboardLayout: no XKB layout is known for " + id);
+    const std::string xkbLayout = xkbLayoutToLoad(id);
+    if (xkbLayout.empty())
         return;
-    }
     m_injector->refreshLayouts(*m_keyboard);
     const int group = groupFor(xkbLayout);
     if (group >= 0 && (flags & KLF_ACTIVATE))

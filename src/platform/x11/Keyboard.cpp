@@ -73,10 +73,7 @@ void X11Platform::keybd_event(uint8_t vkCode, uint8_t scan, uint32_t flags)
 {
     const unsigned keycode = keycodeFor(vkCode, scan, flags);
     if (keycode == 0) {
-        log::debugWith(log::Category::Keys, [&] {
-            return "keybd_event: no key for vk " + std::to_string(vkCode) + ", scan "
-                   + std::to_string(scan);
-        });
+        logNoKeyFor(vkCode, scan);
         return;
     }
     log::debugWith(log::Category::Keys, [&] {

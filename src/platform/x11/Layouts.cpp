@@ -171,12 +171,9 @@ void X11Platform::ActivateKeyboardLayout(uintptr_t hkl, unsigned)
 
 void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
 {
-    const std::string xkbName(xkbLayoutName(id));
-    if (xkbName.empty()) {
-        log::warning(log::Category::Platform,
-                     "LoadKeyboardLayout: no XKB layout is known for " + id);
+    const std::string xkbName = xkbLayoutToLoad(id);
+    if (xkbName.empty())
         return;
-    }
     if (GnomeInputSources* sources = gnomeInputSources()) {
         // A layout the user lacks joins their input sources, which the shell then loads: the
         // keymap is never changed behind the shell's back.
