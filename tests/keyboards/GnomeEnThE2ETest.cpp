@@ -27,6 +27,9 @@ struct EnThRow {
     const char* sources;  // the user's input sources when the session starts
     std::vector<std::string> clicks;
     std::string line;
+    // Whether tapdeck learns of GNOME from XDG_CURRENT_DESKTOP; without it, from the window
+    // manager's name.
+    bool desktopNamed = true;
 };
 
 void PrintTo(const EnThRow& row, std::ostream* out)
@@ -51,6 +54,9 @@ const EnThRow kRows[] = {
      "us,th",
      {"BtnSHift", "BtnChangeFont", "Btn25", "BtnChangeFont", "Btn25", "BtnSHift", "BtnEnter"},
      "\u0E24A\n"},
+    // Started where XDG_CURRENT_DESKTOP is not set (a service, a terminal that dropped it).
+    {"FullKeyboardDesktopUnnamed", "BtnKFull", "FormKeyFull", "us,th", kThaiThenUs, "\u0E1Fa\n",
+     false},
 };
 
 // A delay long enough that no dwell fires while the pointer visits a key to click it.
@@ -76,12 +82,16 @@ public:
     {
     }
 
-    void openKeyboard(const std::string& launcherButton, const std::string& keyboard)
+    void openKeyboard(const std::string& launcherButton, const std::string& keyboard,
+                      bool desktopNamed = true)
     {
         tapdeck.writeSettings("[Keyboard]\nDelay Click=" + std::to_string(kClicksOnly) + "\n");
         session.startCatTerminal(typed);
         terminal = session.focusedWindow();
-        tapdeck.start();
+        if (desktopNamed)
+            tapdeck.start();
+        else
+            tapdeck.start({{"XDG_CURRENT_DESKTOP", ""}});
         session.click("Main", launcherButton);
         session.waitForWindow(keyboard);
         const unsigned long launcher = session.waitForWindow("Main");
@@ -143,7 +153,7 @@ protected:
 TEST_P(GnomeEnTh, EnThThenAKeyTypesThaiAndASecondEnThTypesUsAgain)
 {
     const EnThRow& row = GetParam();
-    desk->openKeyboard(row.launcherButton, row.panel);
+    desk->openKeyboard(row.launcherButton, row.panel, row.desktopNamed);
     for (const std::string& control : row.clicks) {
         const int group = desk->session.keyboardGroup();
         desk->session.click(row.panel, control);

@@ -8,6 +8,7 @@
 
 #include "X11PlatformImpl.h"
 
+#include "XProperties.h"
 #include "base/Log.h"
 #include "platform/keymap/LayoutIds.h"
 
@@ -225,6 +226,22 @@ void X11Platform::LoadKeyboardLayout(const std::string& id, unsigned flags)
 
 GnomeInputSources* X11Platform::gnomeInputSources()
 {
+    if (m_layoutSwitching == LayoutSwitching::Detect) {
+        std::string manager;
+        {
+            XErrorTrap trap(m_display);
+            manager = xprop::windowManagerName(m_display);
+        }
+        // The name the GNOME shell gives its window manager (Mutter without the shell has no
+        // input-source switcher to go through).
+        m_layoutSwitching =
+            manager == "GNOME Shell" ? LayoutSwitching::Gnome : LayoutSwitching::Xkb;
+        log::debugWith(log::Category::Platform, [&] {
+            return "window manager \"" + manager + "\": input languages switch through "
+                   + (m_layoutSwitching == LayoutSwitching::Gnome ? "GNOME's input sources"
+                                                                  : "the XKB group");
+        });
+    }
     if (m_layoutSwitching != LayoutSwitching::Gnome)
         return nullptr;
     // Opened at the first switch, not at start: the settings connect to the session bus, which

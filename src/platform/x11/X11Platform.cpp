@@ -92,7 +92,7 @@ std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayNam
 {
     const LayoutSwitching layouts = gnomeOwnsKeyboardLayout(std::getenv("XDG_CURRENT_DESKTOP"))
                                         ? LayoutSwitching::Gnome
-                                        : LayoutSwitching::Xkb;
+                                        : LayoutSwitching::Detect;
     auto platform = openX11Platform(displayName, error, layouts);
     if (!platform)
         return nullptr;

@@ -13,8 +13,10 @@ namespace dwell {
 
 // Who switches the input languages. Xkb: this program, by locking the XKB group. Gnome: the
 // GNOME shell, which owns the layout and puts back a group another program locks; the switch
-// goes through the user's GNOME input sources and the shell's own key binding.
-enum class LayoutSwitching { Xkb, Gnome };
+// goes through the user's GNOME input sources and the shell's own key binding. Detect: Gnome
+// when the window manager on the display is the GNOME shell, asked at the first switch (the
+// program may start before the window manager does), else Xkb.
+enum class LayoutSwitching { Xkb, Gnome, Detect };
 
 // Connects to the display named displayName (":3"; empty means $DISPLAY), for a program:
 // with the watcher installed beside it (deckguard), which releases what the program holds if
@@ -22,7 +24,8 @@ enum class LayoutSwitching { Xkb, Gnome };
 // about it when there is no display or the server cannot inject input. A watcher that is
 // missing or cannot start is logged and told to onHeldInputUnguarded by the guard; the
 // platform works without it. The input languages switch through GNOME when
-// XDG_CURRENT_DESKTOP names GNOME, and through XKB everywhere else.
+// XDG_CURRENT_DESKTOP names GNOME or the window manager is the GNOME shell, and through XKB
+// everywhere else.
 std::unique_ptr<Platform> createGuardedX11Platform(const std::string& displayName,
                                                    std::string& error);
 

@@ -60,4 +60,15 @@ std::string windowTitle(Display* d, Window w)
     return title;
 }
 
+std::string windowManagerName(Display* d)
+{
+    const std::vector<unsigned long> check =
+        readLongs(d, DefaultRootWindow(d), atom(d, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    if (check.empty() || check[0] == 0)
+        return {};
+    // The check window of a window manager that is gone may be gone too: its read fails
+    // (callers trap the error) and the name reads as empty.
+    return windowTitle(d, static_cast<Window>(check[0]));
+}
+
 }  // namespace dwell::xprop

@@ -26,5 +26,8 @@ Property read(Display* d, Window w, Atom property, Atom type);
 std::vector<unsigned long> readLongs(Display* d, Window w, Atom property, Atom type);
 // The window's title in UTF-8: _NET_WM_NAME, else WM_NAME converted; empty when it has none.
 std::string windowTitle(Display* d, Window w);
+// The name the running window manager gives itself on its EWMH check window ("Openbox",
+// "GNOME Shell", ...); empty when none says.
+std::string windowManagerName(Display* d);
 
 }  // namespace dwell::xprop
