@@ -39,9 +39,8 @@ void leaveGnomeShellOverview(const RunInSession& run)
         [&] { return overview("Get", "").find("<true>") != std::string::npos; },
         std::chrono::seconds(30));
     overview("Set", "<false>");
-    waitUntil("the GNOME shell to leave its overview", [&] {
-        return overview("Get", "").find("<false>") != std::string::npos;
-    });
+    waitUntil("the GNOME shell to leave its overview",
+              [&] { return overview("Get", "").find("<false>") != std::string::npos; });
 }
 
 }  // namespace dwell::test
