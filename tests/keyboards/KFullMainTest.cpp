@@ -1,8 +1,8 @@
 // The full keyboard built for real (offscreen), driven by enter, click, leave and tick, with
-// what it sends read from a RecordingPlatform.
+// what it sends read from a RecordingPlatform. What each of its buttons sends, and in which
+// colour, is in the suite over every keyboard (KeyboardContractTest.cpp).
 
-#include "../kit/PanelFixture.h"
-#include "KeyEvents.h"
+#include "KeyboardFixture.h"
 
 #include "keyboards/KFullMain.h"
 #include "keyboards/KeyPictures.h"
@@ -33,100 +33,7 @@ using test::tap;
 using test::withCtrl;
 using test::operator+;
 
-// A RecordingPlatform that also notes a watched button's colour at each key-down, so that
-// the order of paint and press can be read.
-class PaintWatchingPlatform : public RecordingPlatform {
-public:
-    const ShapeButton* watched = nullptr;
-    std::vector<TColor> coloursAtPress;
-    void keybd_event(uint8_t vk, uint8_t scan, uint32_t flags) override
-    {
-        if (watched && !(flags & KEYEVENTF_KEYUP))
-            coloursAtPress.push_back(watched->color());
-        RecordingPlatform::keybd_event(vk, scan, flags);
-    }
-};
-
-class KFullTest : public test::PanelFixture<PaintWatchingPlatform> {
-protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        writeDelay(1);
-        panel = std::make_unique<TFormKFull>(context(), [this] { ++webOpenerShown; });
-        panel->FormShow();
-        platform.clear();
-    }
-    void TearDown() override { panel.reset(); }
-
-    ShapeButton* button(const std::string& name)
-    {
-        ShapeButton* b = panel->button(name.c_str());
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    void enter(ShapeButton* b) { emit b->entered(); }
-    void leave(ShapeButton* b) { emit b->left(); }
-    // A click with the pointer resting on the button, as a real click comes.
-    void click(const std::string& name)
-    {
-        ShapeButton* b = button(name);
-        enter(b);
-        emit b->clicked();
-        leave(b);
-    }
-    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
-    void restUntilActed(ShapeButton* b)
-    {
-        enter(b);
-        panel->TimerClickTimer();
-    }
-
-    RecordingMessages& errors = messages;
-    int webOpenerShown = 0;
-    std::unique_ptr<TFormKFull> panel;
-};
-
-constexpr TColor Y = color::clYellow, R = color::clRed;
-
-// --- Order of colour and press -------------------------------------------------------------
-
-struct PaintOrderCase {
-    const char* name;
-    TColor atClickPress;  // the key's colour when a click sends its key-down
-    TColor atDelayPress;  // the same on a delay click
-};
-
-void PrintTo(const PaintOrderCase& c, std::ostream* os) { *os << c.name; }
-
-class KFullPaintOrder : public KFullTest, public ::testing::WithParamInterface<PaintOrderCase> {};
-
-// On a click a character key presses first and turns red after; on a delay click it turns
-// red first. Backspace turns red first both ways; Space, Start menu and Copy are not painted
-// on a click at all.
-TEST_P(KFullPaintOrder, TheKeyShowsTheTablesColourWhenItsKeyGoesDown)
-{
-    const PaintOrderCase& c = GetParam();
-    ShapeButton* b = button(c.name);
-    platform.watched = b;
-    enter(b);
-    emit b->clicked();
-    leave(b);
-    restUntilActed(b);
-    ASSERT_GE(platform.coloursAtPress.size(), 2u);
-    EXPECT_EQ(platform.coloursAtPress.front(), c.atClickPress);
-    EXPECT_EQ(platform.coloursAtPress.back(), c.atDelayPress);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KFullPaintOrder,
-    ::testing::Values(PaintOrderCase{"Btn25", Y, R}, PaintOrderCase{"Btn0", Y, R},
-                      PaintOrderCase{"BtnBackspc", R, R}, PaintOrderCase{"BtnSpc", Y, R},
-                      PaintOrderCase{"BtnESC", color::clNavy, color::clNavy},
-                      PaintOrderCase{"BtnStartmenu", Y, R}, PaintOrderCase{"BtnCopy", Y, R},
-                      PaintOrderCase{"Btnpad5", R, R}, PaintOrderCase{"BtnpadMinus", R, R},
-                      PaintOrderCase{"BtnHome", R, R}),
-    [](const auto& info) { return std::string(info.param.name); });
+class KFullTest : public test::KeyboardFixture<TFormKFull> {};
 
 // --- Latches ------------------------------------------------------------------------------------
 
@@ -270,18 +177,6 @@ TEST_F(KFullTest, AnUnknownRollCaptionDoesNothing)
     EXPECT_EQ(panel->geometry(), before);
 }
 
-TEST_F(KFullTest, CloseHidesThePanelAndOnlyTheDelayClickPaintsItRed)
-{
-    panel->show();
-    click("BtnClose");
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_EQ(button("BtnClose")->color(), color::clAqua);
-    panel->show();
-    restUntilActed(button("BtnClose"));
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_EQ(button("BtnClose")->color(), color::clRed);
-}
-
 TEST_F(KFullTest, WwwShowsTheWebSiteOpenerByClickAndByDelayClick)
 {
     click("BtnWWW");
@@ -297,10 +192,7 @@ TEST_F(KFullTest, WwwShowsTheWebSiteOpenerByClickAndByDelayClick)
 
 TEST_F(KFullTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
 {
-    RecordingPlatform other;
-    RecordingMessages otherMessages;
-    TFormKFull fresh(PanelContext{other, otherMessages, *settings}, {});
-    EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
+    expectTheStepperShowsOneUntilTheFirstShow();
 
     writeDelay(9);
     panel->FormShow();
@@ -328,28 +220,15 @@ TEST_F(KFullTest, RestingOnTheModeBoxSwitchesTheDelayClickOffAndAClickSwitchesIt
     EXPECT_FALSE(box->checked()) << "hovering never checks it again";
     emit box->left();
 
-    ShapeButton* a = button("Btn25");
-    restUntilActed(a);
-    EXPECT_EQ(a->color(), color::clYellow);
-    EXPECT_TRUE(platform.calls().empty());
-    emit a->clicked();
-    EXPECT_EQ(platform.keyEvents(), tap(0x41, 30));
+    expectOnlyAClickActs("Btn25", tap(0x41, 30));
 }
 
 // --- The panel itself ----------------------------------------------------------------------
 
-struct Place {
-    const char* name;
-    QRect geometry;
-    const char* caption;
-    ShapeButton::Shape shape;
-    ShapeButton::ShadeStyle shade;
-};
-
 TEST_F(KFullTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
 {
     using S = ShapeButton;
-    const Place places[] = {
+    const test::Place places[] = {
         {"BtnRoll", {728, 2, 59, 17}, "RollDown", S::Rectangle, S::Highlight},
         {"BtnESC", {8, 22, 33, 23}, "Esc", S::RoundRect, S::Highlight},
         {"BtnChangeFont", {43, 22, 41, 23}, "EN/TH", S::RoundRect, S::Highlight},
@@ -404,15 +283,7 @@ TEST_F(KFullTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
         {"BtnPaddot", {712, 144, 33, 17}, ".", S::Ellipse, S::Highlight},
         {"BtnClose", {680, 168, 57, 17}, "ปิด", S::RoundRect, S::Highlight},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
-        ShapeButton* b = button(p.name);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), p.geometry);
-        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
-        EXPECT_EQ(b->shape(), p.shape);
-        EXPECT_EQ(b->shadeStyle(), p.shade);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(places));
     EXPECT_EQ(button("BtnPrtsc")->toolTip(), "Print Screen");
     EXPECT_EQ(button("BtnScroll")->toolTip(), "Scroll Lock");
     EXPECT_EQ(button("BtnNumLock")->toolTip(), "Num Lock");
@@ -421,22 +292,12 @@ TEST_F(KFullTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
     EXPECT_EQ(panel->labelHead()->text(), "NORMAL KEYBOARD");
 }
 
-// The desktop's sans-serif is wider than the face the layout was drawn for: the title and
-// the stepper's label still show their whole text, the title centred where it always was.
+// The title stays as high as it was drawn and grows only wider.
 TEST_F(KFullTest, TheTitleAndTheDelayLabelShowTheirWholeText)
 {
-    const FadingLabel* head = panel->labelHead();
-    EXPECT_LE(head->fontMetrics().horizontalAdvance(head->text()), head->width());
-    EXPECT_EQ(head->geometry().center(), QRect(352, 4, 108, 14).center());
-    EXPECT_EQ(head->height(), 14);
-    EXPECT_GE(head->width(), 108);
-    EXPECT_LT(head->geometry().right(), button("BtnRoll")->x());
-
-    auto* label2 = panel->findChild<QLabel*>("Label2");
-    ASSERT_NE(label2, nullptr);
-    EXPECT_EQ(label2->pos(), QPoint(712, 24));
-    EXPECT_LE(label2->fontMetrics().horizontalAdvance(label2->text()), label2->width());
-    EXPECT_LE(label2->geometry().right(), panel->width() - 3) << "inside the panel's frame";
+    expectTitleAndDelayLabelWhole(QRect(352, 4, 108, 14), "Delay Time", QPoint(712, 24));
+    EXPECT_EQ(panel->labelHead()->height(), 14);
+    EXPECT_GE(panel->labelHead()->width(), 108);
 }
 
 // --- Key pictures -------------------------------------------------------------------------

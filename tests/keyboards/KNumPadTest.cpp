@@ -1,8 +1,7 @@
 // The numeric pad built for real (offscreen), driven by enter, click, leave and tick, with
 // what it sends read from a RecordingPlatform.
 
-#include "../kit/PanelFixture.h"
-#include "KeyEvents.h"
+#include "KeyboardFixture.h"
 
 #include "keyboards/KNumPad.h"
 #include "kit/Bevel.h"
@@ -27,34 +26,7 @@ using test::kNoEffect;
 using test::tap;
 using test::withShift;
 
-class KNumPadTest : public test::PanelFixture<test::PaintWatchingPlatform> {
-protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        writeDelay(1);
-        panel = std::make_unique<TFormKNumPad>(context());
-        panel->FormShow();
-        platform.clearAll();
-    }
-    void TearDown() override { panel.reset(); }
-
-    ShapeButton* button(const std::string& name)
-    {
-        ShapeButton* b = panel->button(name.c_str());
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    void click(const std::string& name) { clickOn(button(name)); }
-    // Resting on the control until it acts once ("Delay Click" is 1: the first tick acts).
-    void restUntilActed(HoverControl* c)
-    {
-        enter(c);
-        panel->TimerClickTimer();
-    }
-
-    std::unique_ptr<TFormKNumPad> panel;
-};
+class KNumPadTest : public test::KeyboardFixture<TFormKNumPad> {};
 
 constexpr TColor Y = color::clYellow;
 
@@ -107,10 +79,7 @@ TEST_F(KNumPadTest, RestingOnTheModeBoxSwitchesTheDelayClickOffAndAClickSwitches
 
 TEST_F(KNumPadTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
 {
-    RecordingPlatform other;
-    RecordingMessages otherMessages;
-    TFormKNumPad fresh(PanelContext{other, otherMessages, *settings});
-    EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
+    expectTheStepperShowsOneUntilTheFirstShow();
 
     panel->FormShow();
     EXPECT_EQ(panel->timePanel()->text(), "1");
@@ -129,17 +98,11 @@ TEST_F(KNumPadTest, ThePanelIsRectangular)
     EXPECT_TRUE(panel->mask().isEmpty());
 }
 
-struct Place {
-    const char* name;
-    QRect geometry;
-    const char* caption;
-    ShapeButton::Shape shape;
-};
-
 TEST_F(KNumPadTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
 {
+    // Every control is shaded "Highlight".
     using S = ShapeButton;
-    const Place places[] = {
+    const test::Place places[] = {
         {"BtnNumLock", {7, 32, 33, 25}, "Num", S::Ellipse},
         {"BtnpadDiv", {39, 32, 33, 25}, "/", S::Ellipse},
         {"BtnpadMultiply", {71, 32, 33, 25}, "*", S::Ellipse},
@@ -162,15 +125,7 @@ TEST_F(KNumPadTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
         {"btnUpTime", {60, 160, 17, 17}, " >", S::RoundRect},
         {"BtnClose", {7, 218, 130, 17}, "ปิด", S::RoundRect},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
-        ShapeButton* b = button(p.name);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), p.geometry);
-        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
-        EXPECT_EQ(b->shape(), p.shape);
-        EXPECT_EQ(b->shadeStyle(), S::Highlight);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(places));
     EXPECT_EQ(panel->findChildren<ShapeButton*>().size(), std::size(places));
     EXPECT_EQ(button("BtnNumLock")->toolTip(), "Num Lock");
     EXPECT_EQ(panel->timePanel()->geometry(), QRect(36, 160, 17, 17));
@@ -182,18 +137,7 @@ TEST_F(KNumPadTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
 
 TEST_F(KNumPadTest, TheTitleTheDelayLabelAndTheBoxShowTheirWholeText)
 {
-    const FadingLabel* head = panel->labelHead();
-    EXPECT_LE(head->fontMetrics().horizontalAdvance(head->text()), head->width());
-    EXPECT_EQ(head->geometry().center(), QRect(23, 4, 41, 14).center());
-    EXPECT_LT(head->geometry().right(), button("BtnRoll")->x());
-
-    auto* label2 = panel->findChild<QLabel*>("Label2");
-    ASSERT_NE(label2, nullptr);
-    EXPECT_EQ(label2->text(), "Time Delay");
-    EXPECT_EQ(label2->pos(), QPoint(78, 160));
-    EXPECT_LE(label2->fontMetrics().horizontalAdvance(label2->text()), label2->width());
-    EXPECT_LE(label2->geometry().right(), panel->width() - 3) << "inside the panel's frame";
-
+    expectTitleAndDelayLabelWhole(QRect(23, 4, 41, 14), "Time Delay", QPoint(78, 160));
     const CheckRadioBox* box = panel->modeBox();
     EXPECT_LE(box->sizeHint().width(), box->width());
 }

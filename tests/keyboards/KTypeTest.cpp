@@ -1,8 +1,7 @@
 // The typing keyboard built for real (offscreen), driven by enter, click, leave and tick, with
 // what it sends read from a RecordingPlatform.
 
-#include "../kit/PanelFixture.h"
-#include "KeyEvents.h"
+#include "KeyboardFixture.h"
 
 #include "keyboards/KFullMain.h"
 #include "keyboards/Ktype.h"
@@ -30,37 +29,9 @@ using test::tap;
 using test::withCtrl;
 using test::operator+;
 
-class KTypeTest : public test::PanelFixture<test::PaintWatchingPlatform> {
-protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        writeDelay(1);
-        panel = std::make_unique<TFormKType>(context(), [this] { ++webOpenerShown; });
-        panel->FormShow();
-        platform.clearAll();
-    }
-    void TearDown() override { panel.reset(); }
+class KTypeTest : public test::KeyboardFixture<TFormKType> {};
 
-    ShapeButton* button(const std::string& name)
-    {
-        ShapeButton* b = panel->button(name.c_str());
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    void click(const std::string& name) { clickOn(button(name)); }
-    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
-    void restUntilActed(ShapeButton* b)
-    {
-        enter(b);
-        panel->TimerClickTimer();
-    }
-
-    int webOpenerShown = 0;
-    std::unique_ptr<TFormKType> panel;
-};
-
-constexpr TColor Y = color::clYellow, R = color::clRed, Lime = color::clLime;
+constexpr TColor R = color::clRed, Lime = color::clLime;
 
 // --- Latches -----------------------------------------------------------------------------------
 
@@ -225,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageRow{"AThirdLayoutActive", {"00000407"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- Close, web-site opener, stepper, mode box -----------------------------------------------
+// --- Web-site opener, stepper, mode box ------------------------------------------------------
 
 TEST_F(KTypeTest, WwwShowsTheWebSiteOpenerAndTheKeyboardStaysOpen)
 {
@@ -237,24 +208,9 @@ TEST_F(KTypeTest, WwwShowsTheWebSiteOpenerAndTheKeyboardStaysOpen)
     panel->hide();
 }
 
-TEST_F(KTypeTest, CloseHidesThePanelAndOnlyTheDelayClickPaintsItRed)
-{
-    panel->show();
-    click("BtnClose");
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_EQ(button("BtnClose")->color(), color::clAqua);
-    panel->show();
-    restUntilActed(button("BtnClose"));
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_EQ(button("BtnClose")->color(), R);
-}
-
 TEST_F(KTypeTest, TheStepperShowsAndWritesDelaySecondsWithinOneToTen)
 {
-    RecordingPlatform other;
-    RecordingMessages otherMessages;
-    TFormKType fresh(PanelContext{other, otherMessages, *settings}, {});
-    EXPECT_EQ(fresh.timePanel()->text(), "1");  // until the first show
+    expectTheStepperShowsOneUntilTheFirstShow();
 
     writeDelay(10);
     panel->FormShow();
@@ -283,29 +239,15 @@ TEST_F(KTypeTest, TheDelayClickBoxWorksByClickOnly)
     leave(box);
     EXPECT_FALSE(box->checked());
 
-    // Unchecked: resting paints yellow and acts on nothing; a click still works.
-    ShapeButton* a = button("Btn25");
-    restUntilActed(a);
-    EXPECT_EQ(a->color(), Y);
-    EXPECT_TRUE(platform.calls().empty());
-    emit a->clicked();
-    EXPECT_EQ(platform.keyEvents(), tap(0x41, 30));
+    expectOnlyAClickActs("Btn25", tap(0x41, 30));
 }
 
 // --- The panel itself --------------------------------------------------------------------------
 
-struct Place {
-    const char* name;
-    QRect geometry;
-    const char* caption;
-    ShapeButton::Shape shape;
-    ShapeButton::ShadeStyle shade;
-};
-
 TEST_F(KTypeTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
 {
     using S = ShapeButton;
-    const Place places[] = {
+    const test::Place places[] = {
         {"BtnBackspc", {424, 27, 89, 30}, "Backspace", S::RoundRect, S::Highlight},
         {"BtnTab", {8, 59, 49, 30}, "TAB", S::RoundRect, S::Highlight},
         {"BtnEnter", {445, 59, 65, 70}, "Enter", S::RoundRect, S::Highlight},
@@ -330,16 +272,9 @@ TEST_F(KTypeTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
         {"BtnDownTime", {624, 104, 17, 17}, "<", S::RoundRect, S::Highlight},
         {"btnUpTime", {688, 104, 17, 17}, " >", S::RoundRect, S::Highlight},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
-        ShapeButton* b = button(p.name);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), p.geometry);
-        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
-        EXPECT_EQ(b->shape(), p.shape);
-        EXPECT_EQ(b->shadeStyle(), p.shade);
-        EXPECT_EQ(b->roundRectBias(), 25);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(places, [](const test::Place&, const ShapeButton& b) {
+        EXPECT_EQ(b.roundRectBias(), 25);
+    }));
     // The character keys: four rows from y 27, 32 pixels apart, no caption.
     for (int n = 0; n < 48; ++n) {
         SCOPED_TRACE("Btn" + std::to_string(n));
@@ -357,22 +292,10 @@ TEST_F(KTypeTest, ControlsSitAtTheirPlacesWithTheirCaptionsAndShapes)
     EXPECT_EQ(panel->findChild<QWidget*>("BevelTop")->geometry(), QRect(8, 4, 697, 14));
 }
 
-// The desktop's sans-serif is wider than the face the layout was drawn for: the title, the
-// stepper's label and the box's caption still show their whole text inside the frame.
+// The box's caption shows its whole text inside the frame too.
 TEST_F(KTypeTest, TheTitleTheDelayLabelAndTheBoxShowTheirWholeText)
 {
-    const FadingLabel* head = panel->labelHead();
-    EXPECT_LE(head->fontMetrics().horizontalAdvance(head->text()), head->width());
-    EXPECT_EQ(head->geometry().center(), QRect(352, 4, 80, 14).center());
-    EXPECT_LT(head->geometry().right(), button("BtnRoll")->x());
-
-    auto* label2 = panel->findChild<QLabel*>("Label2");
-    ASSERT_NE(label2, nullptr);
-    EXPECT_EQ(label2->text(), "Time Delay");
-    EXPECT_EQ(label2->pos(), QPoint(637, 120));
-    EXPECT_LE(label2->fontMetrics().horizontalAdvance(label2->text()), label2->width());
-    EXPECT_LE(label2->geometry().right(), panel->width() - 3) << "inside the panel's frame";
-
+    expectTitleAndDelayLabelWhole(QRect(352, 4, 80, 14), "Time Delay", QPoint(637, 120));
     const CheckRadioBox* box = panel->modeBox();
     EXPECT_LE(box->sizeHint().width(), box->width());
     EXPECT_LE(box->geometry().right(), panel->width() - 3);

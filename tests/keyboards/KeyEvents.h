@@ -1,7 +1,8 @@
 #pragma once
-// What the keyboards' gui tests expect of the record: key taps as RecordingPlatform writes
-// them, and a recorder that also notes a watched button's colour at every effect, so that
-// a test reads the order of paint and effect; and a click played as the mouse plays it.
+// What the keyboards' gui tests expect of the record: key taps and volumes as
+// RecordingPlatform writes them, and a recorder that also notes a watched button's colour at
+// every effect, so that a test reads the order of paint and effect; and a click played as the
+// mouse plays it.
 
 #include "kit/ShapeButton.h"
 #include "platform/RecordingPlatform.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -45,6 +47,20 @@ inline Events withCtrl(const Events& inner)
 inline Events withShift(const Events& inner)
 {
     return Events{"keybd_event(0x10,0x2a,0)"} + inner + Events{"keybd_event(0x10,0x2a,2)"};
+}
+
+// Both channels of a volume at one wave level, as waveOutSetVolume takes them.
+inline uint32_t bothChannels(uint16_t wave)
+{
+    return uint32_t{wave} | uint32_t{wave} << 16;
+}
+
+// A volume written, as the record writes it.
+inline std::string setVolume(uint32_t volume)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "waveOutSetVolume(0x%08x)", static_cast<unsigned>(volume));
+    return buffer;
 }
 
 // The set-1 scan code character key Btn<n> presses, written from the keyboard's legends

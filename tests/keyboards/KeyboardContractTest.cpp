@@ -1,12 +1,12 @@
 // What every keyboard promises, in one suite over all four: each button rests in its colour
 // and carries its hover tag; a click and a delay click send its events and paint it as its
-// keyboard's table says; leaving restores its colour (a latch stays red) and holds no key;
-// and the panel is a borderless window on top that never takes the focus, at its first place.
+// keyboard's table says, before or after the effect; leaving restores its colour (a latch
+// stays red) and holds no key; the full and the typing keyboard's Close hides the panel; and
+// the panel is a borderless window on top that never takes the focus, at its first place.
 // The keyboards' own files keep only what is theirs (languages, volume, the keypad plate,
 // latches, the places of their controls).
 
-#include "../kit/PanelFixture.h"
-#include "KeyEvents.h"
+#include "KeyboardFixture.h"
 
 #include "keyboards/KFullMain.h"
 #include "keyboards/KNumPad.h"
@@ -36,68 +36,31 @@ using test::withCtrl;
 using test::withShift;
 using test::operator+;
 
-// A colour at an effect that a row does not check (the full keyboard's order of paint and
-// press has a suite of its own).
-constexpr TColor kUnchecked = 0xFFFFFFFEu;
-
 constexpr TColor Y = color::clYellow, R = color::clRed, N = color::clNavy, Lime = color::clLime,
-                 Sky = color::clSkyBlue, White = color::clWhite, None = kNoEffect,
-                 Any = kUnchecked;
+                 Sky = color::clSkyBlue, White = color::clWhite, None = kNoEffect;
 
 using test::EffectWatchingPlatform;
 
-using Maker =
-    std::function<std::unique_ptr<KeyboardPanel>(const PanelContext&, std::function<void()>)>;
-
-template <class Panel>
-Maker withWebOpener()
-{
-    return [](const PanelContext& context, std::function<void()> web) {
-        return std::make_unique<Panel>(context, std::move(web));
-    };
-}
-
 struct Keyboard {
     const char* name;
-    Maker make;
+    test::KeyboardMaker<KeyboardPanel> make;
 };
 
-const Keyboard kFull{"FullKeyboard", withWebOpener<TFormKFull>()};
-const Keyboard kType{"TypingKeyboard", withWebOpener<TFormKType>()};
-const Keyboard kFunction{"FunctionKeyboard", withWebOpener<TFormKfunction>()};
-const Keyboard kNumPad{"NumericPad", [](const PanelContext& context, std::function<void()>) {
-                           return std::make_unique<TFormKNumPad>(context);
-                       }};
+const Keyboard kFull{"FullKeyboard", &test::makeKeyboard<TFormKFull>};
+const Keyboard kType{"TypingKeyboard", &test::makeKeyboard<TFormKType>};
+const Keyboard kFunction{"FunctionKeyboard", &test::makeKeyboard<TFormKfunction>};
+const Keyboard kNumPad{"NumericPad", &test::makeKeyboard<TFormKNumPad>};
 
-class KeyboardFixture : public test::PanelFixture<EffectWatchingPlatform> {
+// Builds the keyboard that the row names.
+template <class Row>
+class RowKeyboardFixture : public test::KeyboardFixture<KeyboardPanel, EffectWatchingPlatform>,
+                           public ::testing::WithParamInterface<Row> {
 protected:
-    void build(const Keyboard& keyboard)
+    void SetUp() override
     {
-        writeDelay(1);
-        platform.volume = uint32_t{0x8000} | uint32_t{0x8000} << 16;  // 50 %
-        panel = keyboard.make(context(), [this] { ++webOpenerShown; });
-        panel->FormShow();
-        finishBackgroundWork();
-        platform.clearAll();
-        messages.onBox = [this] { platform.noteEffect(); };
+        test::KeyboardFixture<KeyboardPanel, EffectWatchingPlatform>::SetUp();
+        build(this->GetParam().keyboard->make);
     }
-    void TearDown() override { panel.reset(); }
-
-    ShapeButton* button(const std::string& name)
-    {
-        ShapeButton* b = panel->button(name.c_str());
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
-    void restUntilActed(ShapeButton* b)
-    {
-        enter(b);
-        panel->TimerClickTimer();
-    }
-
-    int webOpenerShown = 0;
-    std::unique_ptr<KeyboardPanel> panel;
 };
 
 // --- Every button of every keyboard, row by row --------------------------------------------
@@ -126,18 +89,6 @@ bool isLatch(const std::string& tag)
     return tag == "shift" || tag == "ctrl" || tag == "alt";
 }
 
-std::string setVolume(uint32_t volume)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "waveOutSetVolume(0x%08x)", static_cast<unsigned>(volume));
-    return buffer;
-}
-
-uint32_t bothChannels(uint16_t wave)
-{
-    return uint32_t{wave} | uint32_t{wave} << 16;
-}
-
 const unsigned kFunctionKeyScans[] = {0x3b, 0x3c, 0x3d, 0x3e, 0x3f, 0x40,
                                       0x41, 0x42, 0x43, 0x44, 0x57, 0x58};
 
@@ -146,70 +97,75 @@ std::string functionKeyName(int f)
     return (f == 1 ? "btnF" : "BtnF") + std::to_string(f);
 }
 
-// The full keyboard: what one activation sends is the same by click and by delay click.
+// The full keyboard: what one activation sends is the same by click and by delay click. On
+// a click a character key presses first and turns red after; on a delay click it turns red
+// first. Backspace turns red first both ways; Space, Start menu and Copy are not painted on
+// a click at all.
 std::vector<ButtonRow> fullRows()
 {
     struct Row {
         std::string name, tag;
         TColor resting;
         Events events;
-        TColor afterClick, afterDelay;
+        TColor clickAtEffect, afterClick, delayAtEffect, afterDelay;
     };
     std::vector<Row> rows;
     for (int n = 0; n < 48; ++n) {
         const int scan = charKeyScan(n);
         rows.push_back({"Btn" + std::to_string(n), "k" + std::to_string(n), White,
-                        tap(usScanToVk(scan), scan), R, R});
+                        tap(usScanToVk(scan), scan), Y, R, R, R});
     }
     for (int f = 1; f <= 12; ++f)
         rows.push_back({functionKeyName(f), "F" + std::to_string(f), Lime,
-                        tap(0x6f + f, kFunctionKeyScans[f - 1]), R, R});
+                        tap(0x6f + f, kFunctionKeyScans[f - 1]), R, R, R, R});
     for (int d = 0; d <= 9; ++d)
         rows.push_back({"Btnpad" + std::to_string(d), "p" + std::to_string(d), White,
-                        tap(0x60 + d, 0), R, R});
+                        tap(0x60 + d, 0), R, R, R, R});
+    // clang-format off
     const std::vector<Row> others = {
-        {"BtnSpc", "SPCBAR", color::clInfoBk, tap(0x20, 57), Y, R},
-        {"BtnBackspc", "Backspace", Lime, tap(0x08, 14), R, R},
-        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), R, R},
-        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), R, R},
-        {"BtnTab", "Tab", Lime, tap(0x09, 0x0f), R, R},
-        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), N, N},
-        {"BtnPrtsc", "PrtScn", Lime, tap(0x2a, usVkToScan(0x2a)), R, R},
-        {"BtnScroll", "Scroll", Lime, tap(0x91, 0x46), R, R},
-        {"BtnInsert", "Insert", Lime, tap(0x2d, 0x52, true), R, R},
-        {"BtnDel", "Delete", Lime, tap(0x2e, 0x53, true), R, R},
-        {"BtnHome", "Home", Lime, tap(0x24, 0x47, true), R, R},
-        {"btnEnd", "End", Lime, tap(0x23, 0x4f, true), R, R},
-        {"BtnPgup", "PgUp", Lime, tap(0x21, 0x49, true), R, R},
-        {"BtnPgdn", "PgDn", Lime, tap(0x22, 0x51, true), R, R},
-        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), R, R},
-        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), R, R},
-        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), R, R},
-        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), R, R},
+        {"BtnSpc", "SPCBAR", color::clInfoBk, tap(0x20, 57), Y, Y, R, R},
+        {"BtnBackspc", "Backspace", Lime, tap(0x08, 14), R, R, R, R},
+        {"BtnEnter", "Enter", color::clTeal, tap(0x0d, 0x1c), R, R, R, R},
+        {"BtnEnterPad", "EnterPad", color::clTeal, tap(0x0d, 0x1c), R, R, R, R},
+        {"BtnTab", "Tab", Lime, tap(0x09, 0x0f), R, R, R, R},
+        {"BtnESC", "ESC", color::clRed, tap(0x1b, 0x01), N, N, N, N},
+        {"BtnPrtsc", "PrtScn", Lime, tap(0x2a, usVkToScan(0x2a)), R, R, R, R},
+        {"BtnScroll", "Scroll", Lime, tap(0x91, 0x46), R, R, R, R},
+        {"BtnInsert", "Insert", Lime, tap(0x2d, 0x52, true), R, R, R, R},
+        {"BtnDel", "Delete", Lime, tap(0x2e, 0x53, true), R, R, R, R},
+        {"BtnHome", "Home", Lime, tap(0x24, 0x47, true), R, R, R, R},
+        {"btnEnd", "End", Lime, tap(0x23, 0x4f, true), R, R, R, R},
+        {"BtnPgup", "PgUp", Lime, tap(0x21, 0x49, true), R, R, R, R},
+        {"BtnPgdn", "PgDn", Lime, tap(0x22, 0x51, true), R, R, R, R},
+        {"BtnUp", "UP", color::clInfoBk, tap(0x26, 0x48, true), R, R, R, R},
+        {"BtnDown", "DOWN", color::clInfoBk, tap(0x28, 0x50, true), R, R, R, R},
+        {"BtnLeft", "LEFT", color::clInfoBk, tap(0x25, 0x4b, true), R, R, R, R},
+        {"BtnRight", "RIGHT", color::clInfoBk, tap(0x27, 0x4d, true), R, R, R, R},
         // Num Lock toggles the real lock state (off at the start of each row).
-        {"BtnNumLock", "Num", Lime, {"SetKeyToggled(0x90,1)"}, R, R},
-        {"BtnpadDiv", "pDiv", White, tap(0xbf, 0x35), R, R},
-        {"BtnpadMultiply", "pMultiply", White, withShift(tap(0x38, 0x09)), R, R},
-        {"BtnpadMinus", "pMinus", White, tap(0x6d, 74), R, R},
-        {"Btnpadequal", "pEqual", White, tap(0x6b, 78), R, R},
-        {"BtnPaddot", "pDot", White, tap(0xbe, 0x34), R, R},
-        {"BtnStartmenu", "startmenu", Lime, tap(0x5b, 0x5b, true), Y, R},
-        {"BtnCopy", "copy", Sky, withCtrl(tap(0x43, 0x2e)), Y, R},
-        {"BtnCut", "cut", Sky, withCtrl(tap(0x58, 0x2d)), Y, R},
-        {"BtnPate", "pate", Sky, withCtrl(tap(0x56, 0x2f)), Y, R},
-        // The modifiers keep their colour on entering; their toggle paints them.
-        {"BtnCaplock", "CAPSLOCK", Lime, tap(0x14, 0x3a), R, R},
-        {"BtnSHift", "shift", Lime, {"keybd_event(0x10,0x10,0)"}, R, R},
-        {"BtnCtrlL", "ctrl", Lime, {"keybd_event(0x11,0x11,0)"}, R, R},
-        {"BtnCtrlR", "ctrl", Lime, {"keybd_event(0x11,0x11,0)"}, R, R},
-        {"BtnALTL", "alt", Lime, {"keybd_event(0x12,0x12,0)"}, R, R},
-        {"BtnaltR", "alt", Lime, {"keybd_event(0x12,0x12,0)"}, R, R},
+        {"BtnNumLock", "Num", Lime, {"SetKeyToggled(0x90,1)"}, R, R, R, R},
+        {"BtnpadDiv", "pDiv", White, tap(0xbf, 0x35), R, R, R, R},
+        {"BtnpadMultiply", "pMultiply", White, withShift(tap(0x38, 0x09)), R, R, R, R},
+        {"BtnpadMinus", "pMinus", White, tap(0x6d, 74), R, R, R, R},
+        {"Btnpadequal", "pEqual", White, tap(0x6b, 78), R, R, R, R},
+        {"BtnPaddot", "pDot", White, tap(0xbe, 0x34), R, R, R, R},
+        {"BtnStartmenu", "startmenu", Lime, tap(0x5b, 0x5b, true), Y, Y, R, R},
+        {"BtnCopy", "copy", Sky, withCtrl(tap(0x43, 0x2e)), Y, Y, R, R},
+        {"BtnCut", "cut", Sky, withCtrl(tap(0x58, 0x2d)), Y, Y, R, R},
+        {"BtnPate", "pate", Sky, withCtrl(tap(0x56, 0x2f)), Y, Y, R, R},
+        // The modifiers keep their colour on entering; their toggle paints them after the key.
+        {"BtnCaplock", "CAPSLOCK", Lime, tap(0x14, 0x3a), R, R, R, R},
+        {"BtnSHift", "shift", Lime, {"keybd_event(0x10,0x10,0)"}, Lime, R, Lime, R},
+        {"BtnCtrlL", "ctrl", Lime, {"keybd_event(0x11,0x11,0)"}, Lime, R, Lime, R},
+        {"BtnCtrlR", "ctrl", Lime, {"keybd_event(0x11,0x11,0)"}, Lime, R, Lime, R},
+        {"BtnALTL", "alt", Lime, {"keybd_event(0x12,0x12,0)"}, Lime, R, Lime, R},
+        {"BtnaltR", "alt", Lime, {"keybd_event(0x12,0x12,0)"}, Lime, R, Lime, R},
     };
+    // clang-format on
     rows.insert(rows.end(), others.begin(), others.end());
     std::vector<ButtonRow> out;
     for (const Row& r : rows)
-        out.push_back({&kFull, r.name, r.tag, r.resting, r.events, r.events, {}, Any,
-                       r.afterClick, Any, r.afterDelay});
+        out.push_back({&kFull, r.name, r.tag, r.resting, r.events, r.events, {}, r.clickAtEffect,
+                       r.afterClick, r.delayAtEffect, r.afterDelay});
     return out;
 }
 
@@ -269,6 +225,9 @@ std::vector<ButtonRow> typingRows()
 std::vector<ButtonRow> functionRows()
 {
     const std::string readVolume = "waveOutGetVolume()";
+    // From 50 %, a step up and a step down.
+    const std::string to55 = test::setVolume(test::bothChannels(0x8ccc));
+    const std::string to45 = test::setVolume(test::bothChannels(0x7333));
     const std::string shutdownBox = "Information: ShutDown: Are you sure?";
     const std::string restartBox = "Information: Reboot: Are you sure?";
     struct Row {
@@ -302,8 +261,8 @@ std::vector<ButtonRow> functionRows()
         {"BtnCut", "cut", Sky, withCtrl(tap(0x58, 0x2d)), {}, Y, Y, R, R},
         {"BtnPate", "pate", Sky, withCtrl(tap(0x56, 0x2f)), {}, Y, Y, R, R},
         // From 50 %.
-        {"BtnUpV", "UpV", Sky, {readVolume, setVolume(bothChannels(0x8ccc))}, {}, R, R, R, R},
-        {"BtnDownV", "DownV", Sky, {readVolume, setVolume(bothChannels(0x7333))}, {}, R, R, R, R},
+        {"BtnUpV", "UpV", Sky, {readVolume, to55}, {}, R, R, R, R},
+        {"BtnDownV", "DownV", Sky, {readVolume, to45}, {}, R, R, R, R},
         // The door's command goes off the user-interface thread, after the button's paint: on
         // a delay click the button is red when it goes, as it is for Close.
         {"BtnOpenCD", "OpenCD", Sky, {"CdDoorCommand(open)"}, {}, Y, Y, R, R},
@@ -374,20 +333,7 @@ std::vector<ButtonRow> everyButton()
     return rows;
 }
 
-class KeyboardButtons : public KeyboardFixture, public ::testing::WithParamInterface<ButtonRow> {
-protected:
-    void SetUp() override
-    {
-        KeyboardFixture::SetUp();
-        build(*GetParam().keyboard);
-    }
-    void expectColourAtEffect(TColor expected)
-    {
-        if (expected != kUnchecked) {
-            EXPECT_EQ(platform.colourAtFirstEffect(), expected);
-        }
-    }
-};
+class KeyboardButtons : public RowKeyboardFixture<ButtonRow> {};
 
 TEST_P(KeyboardButtons, RestsInItsColourAndCarriesItsTag)
 {
@@ -408,7 +354,7 @@ TEST_P(KeyboardButtons, AClickSendsItsEventsInItsColours)
     // The panel never had the focus: no window is searched and no Alt+Tab goes out.
     EXPECT_EQ(platform.calls(), row.onClick);
     EXPECT_EQ(messages.shown, row.boxes);
-    expectColourAtEffect(row.clickAtEffect);
+    EXPECT_EQ(platform.colourAtFirstEffect(), row.clickAtEffect);
     EXPECT_EQ(b->color(), row.afterClick);
     EXPECT_TRUE(platform.heldKeys().empty() || isLatch(row.tag));
 }
@@ -422,7 +368,7 @@ TEST_P(KeyboardButtons, ADelayClickSendsItsEventsInItsColours)
     finishBackgroundWork();
     EXPECT_EQ(platform.calls(), row.onDelay);
     EXPECT_EQ(messages.shown, row.boxes);
-    expectColourAtEffect(row.delayAtEffect);
+    EXPECT_EQ(platform.colourAtFirstEffect(), row.delayAtEffect);
     EXPECT_EQ(b->color(), row.afterDelay);
     EXPECT_TRUE(platform.heldKeys().empty() || isLatch(row.tag));
 }
@@ -442,6 +388,38 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, KeyboardButtons, ::testing::ValuesIn(every
                              return std::string(info.param.keyboard->name) + "_"
                                     + info.param.name;
                          });
+
+// --- Close ---------------------------------------------------------------------------------
+
+struct KeyboardRow {
+    const Keyboard* keyboard;
+};
+
+void PrintTo(const KeyboardRow& row, std::ostream* os)
+{
+    *os << row.keyboard->name;
+}
+
+class KeyboardClose : public RowKeyboardFixture<KeyboardRow> {};
+
+// Close hides the full and the typing keyboard alike; the function keyboard's and the
+// numeric pad's Close is never red (their rows above).
+TEST_P(KeyboardClose, CloseHidesThePanelAndOnlyTheDelayClickPaintsItRed)
+{
+    panel->show();
+    click("BtnClose");
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(button("BtnClose")->color(), color::clAqua);
+    panel->show();
+    restUntilActed(button("BtnClose"));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(button("BtnClose")->color(), R);
+}
+
+const KeyboardRow kRedOnADelayClick[] = {{&kFull}, {&kType}};
+
+INSTANTIATE_TEST_SUITE_P(RedOnADelayClick, KeyboardClose, ::testing::ValuesIn(kRedOnADelayClick),
+                         [](const auto& info) { return std::string(info.param.keyboard->name); });
 
 // --- The panel itself ----------------------------------------------------------------------
 
@@ -465,14 +443,7 @@ const PanelRow kPanelRows[] = {
     {&kNumPad, "FormKNumPad", {650, 228, 142, 238}, color::clSkyBlue, "NumPad"},
 };
 
-class KeyboardPanels : public KeyboardFixture, public ::testing::WithParamInterface<PanelRow> {
-protected:
-    void SetUp() override
-    {
-        KeyboardFixture::SetUp();
-        build(*GetParam().keyboard);
-    }
-};
+class KeyboardPanels : public RowKeyboardFixture<PanelRow> {};
 
 TEST_P(KeyboardPanels, ThePanelIsABorderlessToolWindowThatNeverTakesTheFocus)
 {

@@ -348,14 +348,8 @@ TEST_P(KfunctionHungLoginManager, AfterShutDownAndOkKeysStillTypeAndSigtermEndsT
     expectNothingHeld("after the end");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buses, KfunctionHungLoginManager,
-                         ::testing::Values(HungServer::Speaks::Nothing,
-                                           HungServer::Speaks::DBusAuthentication),
-                         [](const auto& info) {
-                             return std::string(info.param == HungServer::Speaks::Nothing
-                                                    ? "ASocketThatNeverAnswers"
-                                                    : "ABusThatHangsAfterAuthentication");
-                         });
+INSTANTIATE_TEST_SUITE_P(Buses, KfunctionHungLoginManager, ::testing::ValuesIn(kHungBuses),
+                         HungBusName());
 
 // Without a login manager to ask, the refusal says so in the program's box, which closes by
 // a rest, and the keys act again.

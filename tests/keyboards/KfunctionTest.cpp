@@ -1,8 +1,7 @@
 // The function keyboard built for real (offscreen), driven by enter, click, leave and tick,
 // with what it does read from a RecordingPlatform and the recorded message boxes.
 
-#include "../kit/PanelFixture.h"
-#include "KeyEvents.h"
+#include "KeyboardFixture.h"
 
 #include "keyboards/Kfunction.h"
 #include "kit/BackgroundRequests.h"
@@ -32,55 +31,19 @@ namespace {
 using Strings = std::vector<std::string>;
 
 using test::Events;
+using test::bothChannels;
+using test::setVolume;
 using test::tap;
 using test::withCtrl;
 using test::operator+;
-
-std::string setVolume(uint32_t volume)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "waveOutSetVolume(0x%08x)", static_cast<unsigned>(volume));
-    return buffer;
-}
-
-uint32_t bothChannels(uint16_t wave)
-{
-    return uint32_t{wave} | uint32_t{wave} << 16;
-}
 
 std::string shownLevel(const TextPanel* volume)
 {
     return volume->text().remove(QLatin1Char('\n')).toStdString();
 }
 
-class KfunctionTest : public test::PanelFixture<test::EffectWatchingPlatform> {
+class KfunctionTest : public test::KeyboardFixture<TFormKfunction, test::EffectWatchingPlatform> {
 protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        writeDelay(1);
-        platform.volume = bothChannels(0x8000);  // 50 %
-        panel = std::make_unique<TFormKfunction>(context(), [this] { ++webOpenerShown; });
-        panel->FormShow();
-        finishBackgroundWork();
-        platform.clear();
-        messages.onBox = [this] { platform.noteEffect(); };
-    }
-    void TearDown() override { panel.reset(); }
-
-    ShapeButton* button(const std::string& name)
-    {
-        ShapeButton* b = panel->button(name.c_str());
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    void click(const std::string& name) { clickOn(button(name)); }
-    // Resting on the button until it acts once ("Delay Click" is 1: the first tick acts).
-    void restUntilActed(ShapeButton* b)
-    {
-        enter(b);
-        panel->TimerClickTimer();
-    }
     // A click, and whatever it handed to another thread done, the pointer still on it.
     void clickAndFinish(const std::string& name)
     {
@@ -100,9 +63,6 @@ protected:
                 writes.push_back(call);
         return writes;
     }
-
-    int webOpenerShown = 0;
-    std::unique_ptr<TFormKfunction> panel;
 };
 
 constexpr TColor Y = color::clYellow, R = color::clRed;
@@ -581,26 +541,15 @@ TEST_F(KfunctionTest, TheModeBoxWorksByClickOnlyAndUncheckedStopsTheDelayClick)
     EXPECT_TRUE(box->checked());
     emit box->left();
     box->setChecked(false);
-    restUntilActed(button("btnF1"));
-    EXPECT_TRUE(platform.calls().empty());
-    emit button("btnF1")->clicked();
-    EXPECT_EQ(platform.keyEvents(), tap(0x70, 0x3b));
+    expectOnlyAClickActs("btnF1", tap(0x70, 0x3b));
 }
 
 // --- The panel itself ----------------------------------------------------------------------
 
-struct Place {
-    const char* name;
-    QRect geometry;
-    const char* caption;
-    ShapeButton::Shape shape;
-    ShapeButton::ShadeStyle shade;
-};
-
 TEST_F(KfunctionTest, ButtonsSitAtTheirPlacesWithTheirCaptionsAndShapes)
 {
     using S = ShapeButton;
-    const Place places[] = {
+    const test::Place places[] = {
         {"BtnESC", {8, 22, 33, 23}, "Esc", S::RoundRect, S::Highlight},
         {"btnF1", {56, 23, 29, 22}, "F1", S::Ellipse, S::Raised},
         {"BtnF4", {156, 23, 29, 22}, "F4", S::Ellipse, S::Raised},
@@ -636,18 +585,12 @@ TEST_F(KfunctionTest, ButtonsSitAtTheirPlacesWithTheirCaptionsAndShapes)
         {"BtnRoll", {731, 2, 59, 17}, "RollDown", S::Rectangle, S::Highlight},
         {"BtnClose", {728, 53, 57, 22}, "ปิด", S::RoundRect, S::Highlight},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
-        ShapeButton* b = button(p.name);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), p.geometry);
-        EXPECT_EQ(b->caption(), QString::fromUtf8(p.caption));
-        EXPECT_EQ(b->shape(), p.shape);
-        EXPECT_EQ(b->shadeStyle(), p.shade);
+    // Only the arrows show a picture.
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(places, [](const test::Place& p, const ShapeButton& b) {
         const bool arrow =
             QString(p.name).contains(QRegularExpression("^Btn(Up|Down|Left|Right)$"));
-        EXPECT_EQ(!b->glyph().isNull(), arrow);
-    }
+        EXPECT_EQ(!b.glyph().isNull(), arrow);
+    }));
     // Only Print Screen and Scroll Lock have a tool tip.
     for (ShapeButton* b : panel->findChildren<ShapeButton*>()) {
         SCOPED_TRACE(b->objectName().toStdString());

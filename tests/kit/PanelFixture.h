@@ -34,6 +34,15 @@ protected:
 
     // The context of a panel under test: a panel keeps it for its whole life.
     PanelContext context() { return {platform, messages, *settings}; }
+    // The context of a second panel whose setting.ini no one can write, not even root (its
+    // folder is a regular file), on a platform of its own; its boxes are recorded in messages.
+    PanelContext unwritableContext()
+    {
+        const std::string blocker = dir.filePath(QStringLiteral("not-a-folder")).toStdString();
+        std::ofstream(blocker) << "x";
+        unwritable = std::make_unique<Settings>(blocker + "/setting.ini");
+        return {unwritablePlatform, messages, *unwritable};
+    }
 
     void writeFile(const std::string& text) { std::ofstream(path) << text; }
     void writeDelay(int seconds)
@@ -74,6 +83,9 @@ protected:
     PlatformType platform;
     // Every box the panels show: their own messages, questions and the error box.
     RecordingMessages messages;
+    // What unwritableContext() made.
+    std::unique_ptr<Settings> unwritable;
+    RecordingPlatform unwritablePlatform;
 };
 
 }  // namespace dwell::test

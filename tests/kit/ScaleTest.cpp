@@ -2,7 +2,7 @@
 // in both directions, every picture drawn for that pixel ratio (no picture stretched and
 // blurred), and the panels' own coordinates those of their designs.
 
-#include "QtTestMain.h"
+#include "ProgramPanelsFixture.h"
 
 #include "clickdeck/Kmouse.h"
 #include "delayclick/DwellBox.h"
@@ -37,7 +37,7 @@ const bool kScaled = [] {
     return factor && ::setenv("QT_SCALE_FACTOR", factor->c_str(), 1) == 0;
 }();
 
-class ScaleTest : public ::testing::Test {
+class ScaleTest : public test::ProgramPanelsFixture {
 protected:
     void SetUp() override
     {
@@ -46,20 +46,15 @@ protected:
         ASSERT_NE(screen, nullptr);
         if (screen->devicePixelRatio() != 2.0)
             GTEST_SKIP() << "the offscreen platform ignores QT_SCALE_FACTOR here";
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
-        settings = std::make_unique<Settings>(path);
-        panels = createPanels(platform, messages, path);
-        mouse = std::make_unique<TFormMouse>(PanelContext{platform, messages, *settings});
-        box = std::make_unique<DwellBox>(PanelContext{platform, messages, *settings},
-                                         MessageSink::Box::Question, QStringLiteral("Dwellpad"),
+        ProgramPanelsFixture::SetUp();
+        box = std::make_unique<DwellBox>(context(), MessageSink::Box::Question,
+                                         QStringLiteral("Dwellpad"),
                                          QStringLiteral("Shut down the computer?"));
     }
     void TearDown() override
     {
         box.reset();
-        mouse.reset();
-        panels.reset();
+        ProgramPanelsFixture::TearDown();
     }
 
     std::vector<QWidget*> all() const
@@ -76,13 +71,6 @@ protected:
                 box.get()};
     }
 
-    QTemporaryDir dir;
-    std::string path;
-    std::unique_ptr<Settings> settings;
-    RecordingPlatform platform;
-    RecordingMessages messages;
-    std::unique_ptr<Panels> panels;
-    std::unique_ptr<TFormMouse> mouse;
     std::unique_ptr<DwellBox> box;
 };
 

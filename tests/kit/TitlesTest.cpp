@@ -2,7 +2,7 @@
 // number of colours, and each of those colours reads on the pixels beneath the title's text
 // (at least 3:1, and 4.5:1 at the strongest).
 
-#include "QtTestMain.h"
+#include "ProgramPanelsFixture.h"
 
 #include "base/Contrast.h"
 #include "clickdeck/Kmouse.h"
@@ -38,22 +38,8 @@ Rgb toRgb(const QColor& c)
     return {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())};
 }
 
-class TitlesTest : public ::testing::Test {
+class TitlesTest : public test::ProgramPanelsFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("setting.ini")).toStdString();
-        settings = std::make_unique<Settings>(path);
-        panels = createPanels(platform, messages, path);
-        mouse = std::make_unique<TFormMouse>(PanelContext{platform, messages, *settings});
-    }
-    void TearDown() override
-    {
-        mouse.reset();
-        panels.reset();
-    }
-
     struct Title {
         std::string name;
         QWidget* panel;
@@ -71,14 +57,6 @@ protected:
         out.push_back({"MOUSE", mouse.get(), mouse->FadingLabel1(), 16});
         return out;
     }
-
-    QTemporaryDir dir;
-    std::string path;
-    std::unique_ptr<Settings> settings;
-    RecordingPlatform platform;
-    RecordingMessages messages;
-    std::unique_ptr<Panels> panels;
-    std::unique_ptr<TFormMouse> mouse;
 };
 
 TEST_F(TitlesTest, FadeAllTheTimeThroughTheirNumberOfColours)

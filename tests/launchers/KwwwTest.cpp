@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,19 +101,14 @@ TEST_F(KwwwTest, RestingOnSaveWritesTheLinesAgainAtEveryDelay)
 
 TEST_F(KwwwTest, ARefusedWriteStopsTheSaveWithTheErrorBox)
 {
-    // A folder that is a regular file: no one, not even root, can create a file in it.
-    const std::string blocker = dir.filePath(QStringLiteral("not-a-folder")).toStdString();
-    std::ofstream(blocker) << "x";
-    Settings unwritable(blocker + "/setting.ini");
-    RecordingPlatform other;
-    TFormWWW stuck(PanelContext{other, messages, unwritable});
+    TFormWWW stuck(unwritableContext());
     stuck.show();
     stuck.edit(1)->setText("a.example");
     ShapeButton* save = stuck.button("BtnSave");
     emit save->entered();
     emit save->clicked();
     ASSERT_EQ(errors.shown.size(), 1u) << "the save stops at the first refused write";
-    EXPECT_EQ(errors.shown[0], "Dwellpad: Unable to write to " + blocker + "/setting.ini.");
+    EXPECT_EQ(errors.shown[0], "Dwellpad: Unable to write to " + unwritable->path() + ".");
     EXPECT_EQ(save->color(), color::clRed);
     stuck.hide();
 }

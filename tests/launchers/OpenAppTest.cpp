@@ -582,18 +582,13 @@ TEST_F(SetupTest, CancelByClickOrDelayWritesNothing)
 
 TEST_F(SetupTest, ARefusedWriteShowsOneErrorBoxWritesNothingAndKeepsTheSetupOpen)
 {
-    // A folder that is a regular file: no one, not even root, can create a file in it.
-    const std::string blocker = dir.filePath(QStringLiteral("not-a-folder")).toStdString();
-    std::ofstream(blocker) << "x";
-    Settings unwritable(blocker + "/setting.ini");
-    RecordingPlatform other;
-    TFormOpenApp stuck(PanelContext{other, messages, unwritable});
+    TFormOpenApp stuck(unwritableContext());
     stuck.show();
     clickOn(stuck.button("BtnCustom1Set"));
     stuck.setup()->fileEdit(1)->setText("cmd");
     clickOn(stuck.setup()->button("BtnOK"));
     ASSERT_EQ(messages.shown.size(), 1u) << "the save stops at the first refused write";
-    EXPECT_EQ(messages.shown[0], "Dwellpad: Unable to write to " + blocker + "/setting.ini.");
+    EXPECT_EQ(messages.shown[0], "Dwellpad: Unable to write to " + unwritable->path() + ".");
     EXPECT_TRUE(stuck.setup()->isVisible());
     EXPECT_EQ(stuck.setup()->fileEdit(1)->text(), "cmd");
     EXPECT_EQ(stuck.button("BtnCustom1")->caption(), "none");
@@ -602,11 +597,7 @@ TEST_F(SetupTest, ARefusedWriteShowsOneErrorBoxWritesNothingAndKeepsTheSetupOpen
 
 TEST_F(SetupTest, RestingOnOkAfterARefusedWriteShowsNoSecondBox)
 {
-    const std::string blocker = dir.filePath(QStringLiteral("not-a-folder")).toStdString();
-    std::ofstream(blocker) << "x";
-    Settings unwritable(blocker + "/setting.ini");
-    RecordingPlatform other;
-    TFormOpenApp stuck(PanelContext{other, messages, unwritable});
+    TFormOpenApp stuck(unwritableContext());
     stuck.show();
     clickOn(stuck.button("BtnCustom1Set"));
     ShapeButton* ok = stuck.setup()->button("BtnOK");

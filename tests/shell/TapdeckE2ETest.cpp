@@ -94,14 +94,8 @@ TEST_P(TapdeckHungSessionBus, NormalOpensTheFullKeyboardWithinASecondOfTheStart)
     EXPECT_LT(Clock::now() - sent, kBound) << "SIGTERM took " << ms(Clock::now() - sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buses, TapdeckHungSessionBus,
-                         ::testing::Values(HungServer::Speaks::Nothing,
-                                           HungServer::Speaks::DBusAuthentication),
-                         [](const auto& info) {
-                             return std::string(info.param == HungServer::Speaks::Nothing
-                                                    ? "ASocketThatNeverAnswers"
-                                                    : "ABusThatHangsAfterAuthentication");
-                         });
+INSTANTIATE_TEST_SUITE_P(Buses, TapdeckHungSessionBus, ::testing::ValuesIn(kHungBuses),
+                         HungBusName());
 
 TEST_F(TapdeckE2E, NoPanelHasATaskbarEntry)
 {

@@ -1,5 +1,6 @@
 #include "support/XSession.h"
 
+#include "support/GnomeShell.h"
 #include "support/Spawn.h"
 
 #include <X11/XKBlib.h>
@@ -351,17 +352,13 @@ void XSession::startGnomeShell(const std::string& layouts)
                != std::string::npos;
     });
 
-    std::string sources;
-    std::stringstream list(layouts.empty() ? "us" : layouts);
-    for (std::string layout; std::getline(list, layout, ',');)
-        sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
     // The shell's banners (at start it warns that it runs as root and that it cannot lock the
     // screen without GNOME's display manager) slide in across the top while the tests click,
     // and a click on a panel was lost as one appeared (2 of 28 runs; none of 40 without it).
     // As for a user who turned banners off, the session shows none.
     for (const std::vector<std::string>& set :
          {std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.input-sources", "sources",
-                                   "[" + sources + "]"},
+                                   gnomeInputSources(layouts.empty() ? "us" : layouts)},
           std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.notifications",
                                    "show-banners", "false"}})
         if (runInSession(set).status != 0)
@@ -370,30 +367,7 @@ void XSession::startGnomeShell(const std::string& layouts)
     spawn({"gnome-shell", "--x11", "--replace", "--sm-disable"});
     awaitWindowManager("gnome-shell");
 
-    // The shell ends its start in the overview, where no window takes the focus; it is left
-    // by setting the shell's own OverviewActive once the shell has shown it.
-    auto overview = [this](const std::string& method, const std::string& extra) {
-        std::vector<std::string> call = {"gdbus",
-                                         "call",
-                                         "--session",
-                                         "--dest",
-                                         "org.gnome.Shell",
-                                         "--object-path",
-                                         "/org/gnome/Shell",
-                                         "--method",
-                                         "org.freedesktop.DBus.Properties." + method,
-                                         "org.gnome.Shell",
-                                         "OverviewActive"};
-        if (!extra.empty())
-            call.push_back(extra);
-        return run(call);
-    };
-    waitUntil(
-        "the GNOME shell to show its overview at the end of its start",
-        [&] { return overview("Get", "").find("<true>") != std::string::npos; }, 30s);
-    overview("Set", "<false>");
-    waitUntil("the GNOME shell to leave its overview",
-              [&] { return overview("Get", "").find("<false>") != std::string::npos; });
+    leaveGnomeShellOverview([this](const std::vector<std::string>& argv) { return run(argv); });
 }
 
 void XSession::awaitWindowManager(const std::string& name)

@@ -117,4 +117,17 @@ private:
 // For the names of parameterised tests: "Nothing", "DBusAuthentication".
 void PrintTo(HungServer::Speaks speaks, std::ostream* os);
 
+// Both ways a bus hangs, for a suite that runs on each (::testing::ValuesIn), and the names
+// of its rows (HungBusName()): "ASocketThatNeverAnswers", "ABusThatHangsAfterAuthentication".
+inline constexpr HungServer::Speaks kHungBuses[] = {HungServer::Speaks::Nothing,
+                                                    HungServer::Speaks::DBusAuthentication};
+struct HungBusName {
+    template <class ParamInfo>
+    std::string operator()(const ParamInfo& info) const
+    {
+        return info.param == HungServer::Speaks::Nothing ? "ASocketThatNeverAnswers"
+                                                         : "ABusThatHangsAfterAuthentication";
+    }
+};
+
 }  // namespace dwell::test

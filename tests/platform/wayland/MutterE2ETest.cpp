@@ -5,6 +5,7 @@
 // itself go through the Wayland platform too (wayland-input-client), in sessions of their own.
 
 #include "MutterSession.h"
+#include "XWaylandFixture.h"
 #include "support/Files.h"
 #include "support/Wait.h"
 
@@ -26,8 +27,10 @@ using namespace std::chrono_literals;
 
 constexpr int kEvdevSpace = 57;
 
-class TapdeckOnMutter : public ::testing::Test {
+class TapdeckOnMutter : public XWaylandFixture<MutterSession> {
 protected:
+    TapdeckOnMutter() : XWaylandFixture(1250, 20) {}  // the terminal's top-right corner
+
     void SetUp() override
     {
         const std::string missing = MutterSession::missingPackages();
@@ -82,13 +85,6 @@ protected:
         (void)out;
     }
 
-    void waitForTyped(const std::string& expected)
-    {
-        waitUntil("\"" + expected + "\" in the terminal's file",
-                  [&] { return readFile(typed).size() >= expected.size(); });
-        EXPECT_EQ(readFile(typed), expected);
-    }
-
     // tapdeck resting-clicks after one second; the full keyboard opened by a click on the
     // launcher's "Normal" button.
     void startWithKeyboard()
@@ -98,40 +94,8 @@ protected:
             {installForSession(session->dir(), "tapdeck", "[Keyboard]\nDelay Click=1\n")});
         const ScreenRect main = session->waitForXWindow("Main");
         const Rect normal = controlRect("Main", "BtnKFull");
-        // tapdeck makes the keyboard only after the launcher's first paint, which nothing
-        // outside its window shows here: a click before then opens nothing, so it is clicked
-        // again until the keyboard is there.
-        waitUntil("the full keyboard opened by the launcher", [&] {
-            session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
-            pointAway();
-            try {
-                keyboard = session->waitForXWindow("FormKeyFull", 2s);
-                return true;
-            } catch (const std::runtime_error&) {
-                return false;
-            }
-        });
-    }
-    // Onto the terminal, away from every panel.
-    void pointAway() { session->movePointer(1250, 20); }
-    std::pair<int, int> keyCentre(const std::string& name)
-    {
-        const Rect key = controlRect("FormKeyFull", name);
-        return {keyboard.x + key.centreX(), keyboard.y + key.centreY()};
-    }
-    // Rests the pointer on a key until what it does has happened, then leaves it.
-    void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
-    {
-        const auto [x, y] = keyCentre(name);
-        session->pointAtXWindow(x, y);
-        waitUntil(what, done);
-        pointAway();
-    }
-    void restToType(const std::string& name, const std::string& soFar)
-    {
-        restOn(name, "\"" + soFar + "\" typed by resting on " + name,
-               [&] { return readFile(typed).size() >= soFar.size(); });
-        EXPECT_EQ(readFile(typed), soFar);
+        keyboard = clickUntilOpened(main.x + normal.centreX(), main.y + normal.centreY(),
+                                    "FormKeyFull", "the full keyboard");
     }
     // Rests on a key that types nothing by itself (a latch) until the desktop has seen its
     // press or release: its idle time starts again once the key arrives.
@@ -159,11 +123,8 @@ protected:
         return count;
     }
 
-    std::unique_ptr<MutterSession> session;
     std::string client;
-    std::string typed;
     pid_t tapdeck = 0;
-    ScreenRect keyboard;
 };
 
 TEST_F(TapdeckOnMutter, RestingOnKeysTypesUsTextWithShift)
@@ -222,13 +183,7 @@ TEST_F(TapdeckOnMutter, ADragFromAnEmptySpotMovesThePanel)
         session->movePointer(x + 10 * step, y + 5 * step);
     session->release();
     pointAway();
-    ScreenRect now;
-    const bool moved = waitFor([&] {
-        now = session->waitForXWindow("Main");
-        return now.x >= main.x + 80 && now.y >= main.y + 40;
-    });
-    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y << ", not near "
-                       << main.x + 100 << "," << main.y + 50;
+    waitToFollow("Main", main.x, main.y);
     // The terminal still has the focus.
     type("f");
     waitForTyped("f");
@@ -262,17 +217,8 @@ TEST_F(TapdeckOnMutter, AProgramStartedFromTheLauncherGetsTheEnvironmentTapdeckW
         {{"DWELLPAD_TEST_MARK", "the user's"}});
     const ScreenRect main = session->waitForXWindow("Main");
     const Rect open = controlRect("Main", "BtnKOpenApp");
-    ScreenRect launcher;
-    waitUntil("the application launcher opened by the launcher", [&] {
-        session->clickXWindow(main.x + open.centreX(), main.y + open.centreY());
-        pointAway();
-        try {
-            launcher = session->waitForXWindow(openapp::kTitle, 2s);
-            return true;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    });
+    const ScreenRect launcher = clickUntilOpened(main.x + open.centreX(), main.y + open.centreY(),
+                                                 openapp::kTitle, "the application launcher");
     const openapp::Place& calculator = openapp::kProgramButtons[0].place;
     session->clickXWindow(launcher.x + calculator.centreX(), launcher.y + calculator.centreY());
     pointAway();

@@ -1,6 +1,7 @@
 #include "MutterSession.h"
 
 #include "support/Files.h"
+#include "support/GnomeShell.h"
 #include "support/ProcessGroup.h"
 #include "support/Spawn.h"
 #include "support/Wait.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <poll.h>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -119,31 +119,7 @@ void MutterSession::startShell(const GnomeShell& shell)
     });
     m_systemEnv["XDG_CURRENT_DESKTOP"] = "GNOME";
     start("gnome-shell");
-    // The shell ends its start in the overview, where no window takes the focus.
-    auto overview = [this](const std::string& method, const std::string& value) {
-        std::vector<std::string> call = {"gdbus",
-                                         "call",
-                                         "--session",
-                                         "--dest",
-                                         "org.gnome.Shell",
-                                         "--object-path",
-                                         "/org/gnome/Shell",
-                                         "--method",
-                                         "org.freedesktop.DBus.Properties." + method,
-                                         "org.gnome.Shell",
-                                         "OverviewActive"};
-        if (!value.empty())
-            call.push_back(value);
-        return run(call);
-    };
-    waitUntil(
-        "the GNOME shell to show its overview at the end of its start",
-        [&] { return overview("Get", "").find("<true>") != std::string::npos; },
-        std::chrono::seconds(30));
-    overview("Set", "<false>");
-    waitUntil("the GNOME shell to leave its overview", [&] {
-        return overview("Get", "").find("<false>") != std::string::npos;
-    });
+    leaveGnomeShellOverview([this](const std::vector<std::string>& argv) { return run(argv); });
 }
 
 std::string MutterSession::missingShellPackages()
@@ -243,12 +219,8 @@ void MutterSession::stopAll()
 
 void MutterSession::setInputSources(const std::string& layouts)
 {
-    // The user's input sources, as GNOME's settings keep them.
-    std::string sources;
-    std::stringstream list(layouts);
-    for (std::string layout; std::getline(list, layout, ',');)
-        sources += (sources.empty() ? "" : ", ") + ("('xkb', '" + layout + "')");
-    run({"gsettings", "set", "org.gnome.desktop.input-sources", "sources", "[" + sources + "]"});
+    run({"gsettings", "set", "org.gnome.desktop.input-sources", "sources",
+         gnomeInputSources(layouts)});
     if (inputSources().find(layouts.substr(0, layouts.find(','))) == std::string::npos)
         throw std::runtime_error("cannot set the input sources " + layouts);
 }

@@ -6,6 +6,7 @@
 // keyboard of its own, and a key sent right after a seat gains one can reach no client.
 
 #include "SwaySession.h"
+#include "XWaylandFixture.h"
 
 #include "clickdeck/KmouseLayout.h"
 #include "platform/wayland/WaylandPlatform.h"
@@ -28,8 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WaylandE2E : public ::testing::Test {
+class WaylandE2E : public XWaylandFixture<SwaySession> {
 protected:
+    WaylandE2E() : XWaylandFixture(1100, 60) {}  // right of the panels, on the terminal
+
     void SetUp() override
     {
         const std::string missing = SwaySession::missingPackages();
@@ -67,21 +70,12 @@ protected:
         }
     }
 
-    void waitForTyped(const std::string& expected)
-    {
-        waitUntil("\"" + expected + "\" in the terminal's file",
-                  [&] { return readFile(typed).size() >= expected.size(); });
-        EXPECT_EQ(readFile(typed), expected);
-    }
-
     std::string installProgram(const std::string& name, const std::string& settings)
     {
         return installForSession(session->dir(), name, settings);
     }
 
-    std::unique_ptr<SwaySession> session;
     std::unique_ptr<Platform> keeper;
-    std::string typed;
 };
 
 // --- The Platform itself -------------------------------------------------------------------
@@ -167,9 +161,9 @@ class TapdeckOnSway : public WaylandE2E {
 protected:
     // tapdeck resting-clicks after one second, its panels drawn at scale ([Display] Scale);
     // the full keyboard opened by a click on the launcher's "Normal" button.
-    void startWithKeyboard(double scale = 1)
+    void startWithKeyboard(double panelScale = 1)
     {
-        m_scale = scale;
+        scale = panelScale;
         startTerminal();
         std::string settings = "[Keyboard]\nDelay Click=1\n";
         if (scale != 1)
@@ -178,45 +172,18 @@ protected:
         const Rect main = scaled(windowRect("Main"));
         session->waitForXWindow("Main");
         const Rect normal = scaled(controlRect("Main", "BtnKFull"));
-        // tapdeck makes the keyboard only after the launcher's first paint, which nothing
-        // outside its window shows here: a click before then opens nothing, so it is
-        // clicked again until the keyboard is there.
-        waitUntil("the full keyboard opened by the launcher", [&] {
-            session->clickXWindow(main.x + normal.centreX(), main.y + normal.centreY());
-            pointAway();
-            try {
-                keyboard = session->waitForXWindow("FormKeyFull", std::chrono::seconds(2));
-                return true;
-            } catch (const std::runtime_error&) {
-                return false;
-            }
-        });
+        keyboard = clickUntilOpened(main.x + normal.centreX(), main.y + normal.centreY(),
+                                    "FormKeyFull", "the full keyboard");
     }
-    void pointAway() { session->movePointer(1100, 60); }
-    // A rectangle of the designs as XWayland's screen shows it at the panels' scale.
-    Rect scaled(const Rect& r) const
+    // A drag from x, y by the seat's first button, in five jumps of 20, 10.
+    void dragBySeat(int x, int y)
     {
-        const auto s = [this](int v) { return int(std::lround(v * m_scale)); };
-        return {s(r.x), s(r.y), s(r.width), s(r.height)};
-    }
-    std::pair<int, int> keyCentre(const std::string& name)
-    {
-        const Rect key = scaled(controlRect("FormKeyFull", name));
-        return {keyboard.x + key.centreX(), keyboard.y + key.centreY()};
-    }
-    // Rests the pointer on a key until what it does has happened, then leaves it.
-    void restOn(const std::string& name, const std::string& what, const std::function<bool()>& done)
-    {
-        const auto [x, y] = keyCentre(name);
         session->pointAtXWindow(x, y);
-        waitUntil(what, done);
+        session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
+        for (int step = 1; step <= 5; ++step)
+            session->movePointer(x + 20 * step, y + 10 * step);
+        session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
         pointAway();
-    }
-    void restToType(const std::string& name, const std::string& soFar)
-    {
-        restOn(name, "\"" + soFar + "\" typed by resting on " + name,
-               [&] { return readFile(typed).size() >= soFar.size(); });
-        EXPECT_EQ(readFile(typed), soFar);
     }
     // The test's own keyboard stays in group 0: a keyboard in group 1 is tapdeck's.
     bool tapdeckTypesThai()
@@ -226,8 +193,6 @@ protected:
     }
 
     pid_t tapdeck = 0;
-    ScreenRect keyboard;
-    double m_scale = 1;
 };
 
 TEST_F(TapdeckOnSway, RestingOnKeysTypesUsThenThaiAfterEnTh)
@@ -278,20 +243,8 @@ TEST_F(TapdeckOnSway, ADragFromAnEmptySpotMovesThePanelWithThePointer)
     // motions, catches up), and nowhere beyond it.
     startWithKeyboard();
     const Rect main = windowRect("Main");
-    const int x = main.x + 6, y = main.y + 100;  // left of every button
-    session->pointAtXWindow(x, y);
-    session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
-    for (int step = 1; step <= 5; ++step)
-        session->movePointer(x + 20 * step, y + 10 * step);
-    session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
-    pointAway();
-    ScreenRect now;
-    const bool moved = waitFor([&] {
-        now = session->waitForXWindow("Main");
-        return now.x >= main.x + 80 && now.y >= main.y + 40;
-    });
-    EXPECT_TRUE(moved) << "the launcher is at " << now.x << "," << now.y << ", not near "
-                       << main.x + 100 << "," << main.y + 50;
+    dragBySeat(main.x + 6, main.y + 100);  // left of every button
+    const ScreenRect now = waitToFollow("Main", main.x, main.y);
     EXPECT_LE(now.x, main.x + 100);
     EXPECT_LE(now.y, main.y + 50);
     EXPECT_EQ(session->focusedAppId(), "target");
@@ -310,20 +263,8 @@ TEST_F(TapdeckOnSway, AtScaleOneAndAHalfRestingTypesAndADragMovesThePanel)
     // The keyboard lies over the launcher's empty spots on this small screen (it is kept clear
     // of the launcher's buttons only): the keyboard is dragged, by its frame's corner.
     const ScreenRect from = session->waitForXWindow("FormKeyFull");
-    const int x = from.x + 3, y = from.y + 3;
-    session->pointAtXWindow(x, y);
-    session->swaymsg({"seat", "seat0", "cursor", "press", "button1"});
-    for (int step = 1; step <= 5; ++step)
-        session->movePointer(x + 20 * step, y + 10 * step);
-    session->swaymsg({"seat", "seat0", "cursor", "release", "button1"});
-    pointAway();
-    ScreenRect now;
-    const bool moved = waitFor([&] {
-        now = session->waitForXWindow("FormKeyFull");
-        return now.x >= from.x + 80 && now.y >= from.y + 40;
-    });
-    EXPECT_TRUE(moved) << "the keyboard is at " << now.x << "," << now.y << ", from " << from.x
-                       << "," << from.y;
+    dragBySeat(from.x + 3, from.y + 3);
+    const ScreenRect now = waitToFollow("FormKeyFull", from.x, from.y);
     // Within a jump (and a pixel of rounding) of the pointer, never beyond it.
     EXPECT_LE(now.x, from.x + 101);
     EXPECT_LE(now.y, from.y + 51);
