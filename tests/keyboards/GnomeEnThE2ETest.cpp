@@ -94,13 +94,7 @@ public:
             tapdeck.start({{"XDG_CURRENT_DESKTOP", ""}});
         session.click("Main", launcherButton);
         session.waitForWindow(keyboard);
-        const unsigned long launcher = session.waitForWindow("Main");
-        const int fullHeight = windowRect("Main").height;
-        session.click("Main", "BtnRoll");
-        waitUntil("the launcher to roll up", [&] {
-            const auto g = session.geometry(launcher);
-            return g && g->height < fullHeight / 2;
-        });
+        tapdeck.rollUpLauncher();
     }
 
     // Waits until the terminal's file holds a whole line; returns what it holds then.

@@ -52,24 +52,8 @@ public:
         pid = tapdeck.start(env);
         session.click("Main", "BtnKFull");
         session.waitForWindow("FormKeyFull");
-        // The launcher, on top, covers part of the keyboard's function row: roll it up.
-        session.click("Main", "BtnRoll");
-        waitForLauncher(Rolled::Up);
+        tapdeck.rollUpLauncher();
         pointAway();
-    }
-
-    // The launcher changes its height at once, with no animation: rolled up it is a strip
-    // well under half its height at start, rolled down it is at least that height again.
-    enum class Rolled { Up, Down };
-    void waitForLauncher(Rolled rolled)
-    {
-        const unsigned long launcher = session.waitForWindow("Main");
-        const int full = windowRect("Main").height;
-        waitUntil(rolled == Rolled::Up ? "the launcher to roll up" : "the launcher to roll down",
-                  [&] {
-                      const auto g = session.geometry(launcher);
-                      return g && (rolled == Rolled::Up ? g->height < full / 2 : g->height >= full);
-                  });
     }
 
     // xev, given the focus: it shows each key as it comes, where a terminal would hold the
@@ -208,7 +192,7 @@ TEST_F(KFullE2E, AKeyboardClosedByRestingStaysOpenWhenShownAgain)
               [&] { return !session.findWindow("FormKeyFull"); });
     pointAway();
     session.click("Main", "BtnRoll");
-    waitForLauncher(Rolled::Down);
+    tapdeck.waitForLauncher(Tapdeck::Rolled::Down);
     session.click("Main", "BtnKFull");
     pointAway();
     session.waitForWindow("FormKeyFull");
@@ -370,7 +354,7 @@ const EndRow kEndRows[] = {
              return g && g->height < full / 2;
          });
          t.session.click("Main", "BtnRoll");
-         t.waitForLauncher(KFullE2E::Rolled::Down);
+         t.tapdeck.waitForLauncher(Tapdeck::Rolled::Down);
          t.session.click("Main", "BtnExit");
      }},
     {"WindowManagerClose",

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/x11/X11Platform.h"
 #include "support/PanelGeometry.h"
+#include "support/Tapdeck.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
@@ -27,30 +28,19 @@ constexpr int kClicksOnly = 10;
 // starts with the US English layout alone.
 class KeyboardE2E : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        program = session.installProgram("tapdeck");
-        typed = session.tempDir() + "/typed.txt";
-    }
+    void SetUp() override { typed = session.tempDir() + "/typed.txt"; }
 
     // Starts tapdeck, a terminal holding the focus, and the keyboard that the launcher's
     // button opens (by a click on it); the launcher is rolled up out of the keyboard's way.
     void startWithKeyboard(const std::string& launcherButton, int delaySeconds = kClicksOnly)
     {
-        std::ofstream(session.tempDir() + "/setting.ini")
-            << "[Keyboard]\nDelay Click=" << delaySeconds << "\n";
+        tapdeck.writeSettings("[Keyboard]\nDelay Click=" + std::to_string(delaySeconds) + "\n");
         session.startCatTerminal(typed);
         terminal = session.focusedWindow();
-        session.spawn({program});
+        tapdeck.start();
         session.click("Main", launcherButton);
         session.waitForWindow(panel);
-        const unsigned long launcher = session.waitForWindow("Main");
-        const int full = windowRect("Main").height;
-        session.click("Main", "BtnRoll");
-        waitUntil("the launcher to roll up", [&] {
-            const auto g = session.geometry(launcher);
-            return g && g->height < full / 2;
-        });
+        tapdeck.rollUpLauncher();
     }
 
     void click(const std::string& control) { session.click(panel, control); }
@@ -70,8 +60,8 @@ protected:
     }
 
     XSession session;
+    Tapdeck tapdeck{session};
     std::string panel;
-    std::string program;
     std::string typed;
     unsigned long terminal = 0;
 };

@@ -38,8 +38,7 @@ public:
         session.click("Main", "BtnKFull");
         session.waitForWindow("FormKeyFull");
         session.waitForWindow(kStrip);
-        // The launcher, on top, covers part of the strip: roll it up.
-        session.click("Main", "BtnRoll");
+        tapdeck.rollUpLauncher();
         pointAway();
     }
 

@@ -61,4 +61,20 @@ pid_t Tapdeck::start(const std::map<std::string, std::string>& env, const std::s
     return pid;
 }
 
+void Tapdeck::waitForLauncher(Rolled rolled)
+{
+    const unsigned long launcher = m_session.waitForWindow("Main");
+    const int full = m_session.scaled(windowRect("Main")).height;
+    waitUntil(rolled == Rolled::Up ? "the launcher to roll up" : "the launcher to roll down", [&] {
+        const auto g = m_session.geometry(launcher);
+        return g && (rolled == Rolled::Up ? g->height < full / 2 : g->height >= full);
+    });
+}
+
+void Tapdeck::rollUpLauncher()
+{
+    m_session.click("Main", "BtnRoll");
+    waitForLauncher(Rolled::Up);
+}
+
 }  // namespace dwell::test

@@ -26,6 +26,14 @@ public:
     pid_t start(const std::map<std::string, std::string>& env = {},
                 const std::string& logPath = {});
 
+    // The launcher changes its height at once, with no animation: rolled up it is a strip
+    // well under half its height at start, rolled down it is at least that height again.
+    enum class Rolled { Up, Down };
+    void waitForLauncher(Rolled rolled);
+    // Clicks the launcher's roll button and waits until it is rolled up: on top, it covers
+    // part of an open keyboard (the full keyboard's function row, EN/TH, the strip).
+    void rollUpLauncher();
+
 private:
     XSession& m_session;
     std::string m_program;
