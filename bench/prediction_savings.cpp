@@ -301,7 +301,7 @@ int main(int argc, char** argv)
         p.setOptions({true, candidates, false});
         const auto t0 = std::chrono::steady_clock::now();
         p.candidates();
-        std::printf("English start-up (presage made at the first candidates): %.1f ms, "
+        std::printf("English start-up (the model read at the first candidates): %.1f ms, "
                     "memory %+ld KiB\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count(),

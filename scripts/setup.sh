@@ -9,9 +9,12 @@ packages=(
   qt6-base-dev libgl-dev
   libx11-dev libxtst-dev libxkbfile-dev libxkbcommon-dev
   libpulse-dev libsystemd-dev libxi-dev
-  # word prediction: presage and its English database, libthai with its dictionary, and
-  # the Thai translations whose words the build counts (dpkg and apt are always there)
-  libpresage-dev libpresage-data libthai-dev libdatrie-dev libthai-data
+  # word prediction: presage and its English database, SQLite (the model reads presage's
+  # databases itself), the US English language model whose word frequencies the build
+  # takes, libthai with its dictionary, and the Thai translations whose words the build
+  # counts (dpkg and apt are always there)
+  libpresage-dev libpresage-data libsqlite3-dev pocketsphinx-en-us
+  libthai-dev libdatrie-dev libthai-data
   libglib2.0-data libgdk-pixbuf2.0-common
   libxkbcommon-x11-dev libx11-xcb-dev  # the X server's keymap for the shared key search
   libglib2.0-dev  # GNOME's input sources (GSettings), read by the GNOME Wayland injector

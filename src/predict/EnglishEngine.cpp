@@ -14,11 +14,8 @@ namespace dwell {
 
 namespace {
 
-// How many words more than shown presage is asked for at a new word position: each costs
-// presage a few database look-ups, so a short list answers fastest (the benchmark measured
-// the same savings with 8 words as with 40, in a third of the time).
-constexpr std::size_t kSpareWords = 3;
-constexpr std::size_t kMinList = 8;
+// How many words of the text before the word weigh in as recent ones.
+constexpr std::size_t kRecentWords = 40;
 
 bool isLatinWordChar(char32_t c)
 {
@@ -65,55 +62,63 @@ std::u32string fromAscii(const std::string& text)
     return out;
 }
 
-// The configuration presage is made with: every predictor and path named here, so that
-// nothing of a system-wide or per-user presage configuration decides where files go. Its
-// logging is kept at errors, which never carry what was typed.
-std::string configuration(const std::string& database, const std::string& userModel,
-                          std::size_t list, bool learn)
+// The configuration presage is made with, to learn into the user model alone: its path
+// named here, so that nothing of a system-wide or per-user presage configuration decides
+// where files go. Its logging is kept at errors, which never carry what was typed.
+std::string configuration(const std::string& userModel)
 {
-    const std::string user = userModel.empty() ? std::string() : " UserSmoothedNgramPredictor";
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<Presage>\n"
-        "<PredictorRegistry><LOGGER>ERROR</LOGGER>"
-        "<PREDICTORS>DefaultSmoothedNgramPredictor"
-        + user
-        + " DefaultRecencyPredictor"
-          "</PREDICTORS></PredictorRegistry>\n"
-          "<ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>"
-          "<LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>no</ONLINE_LEARNING>"
-          "</ContextTracker>\n"
-          "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>"
-        + std::to_string(list)
-        + "</SUGGESTIONS><REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>"
-          "<GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>\n"
-          "<PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>"
-          "<MAX_PARTIAL_PREDICTION_SIZE>"
-        + std::to_string(list)
-        + "</MAX_PARTIAL_PREDICTION_SIZE><COMBINATION_POLICY>Meritocracy</COMBINATION_POLICY>"
-          "</PredictorActivator>\n"
-          "<ProfileManager><LOGGER>ERROR</LOGGER><AUTOPERSIST>false</AUTOPERSIST></"
-          "ProfileManager>\n"
-          "<Predictors>\n"
-          "<DefaultSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
-          "<LOGGER>ERROR</LOGGER><DBFILENAME>"
-        + database
-        + "</DBFILENAME>"
-          "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>false</LEARN>"
-          "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
-          "</DefaultSmoothedNgramPredictor>\n";
-    if (!userModel.empty())
-        xml += "<UserSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
-               "<LOGGER>ERROR</LOGGER><DBFILENAME>"
-               + userModel
-               + "</DBFILENAME>"
-                 "<DELTAS>0.01 0.1 0.89</DELTAS><LEARN>" + std::string(learn ? "true" : "false") + "</LEARN>"
-                 "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
-                 "</UserSmoothedNgramPredictor>\n";
-    xml += "<DefaultRecencyPredictor><PREDICTOR>RecencyPredictor</PREDICTOR>"
-           "<LOGGER>ERROR</LOGGER><LAMBDA>1</LAMBDA><N_0>1</N_0>"
-           "<CUTOFF_THRESHOLD>20</CUTOFF_THRESHOLD></DefaultRecencyPredictor>\n"
-           "</Predictors>\n</Presage>\n";
-    return xml;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<Presage>\n"
+           "<PredictorRegistry><LOGGER>ERROR</LOGGER>"
+           "<PREDICTORS>UserSmoothedNgramPredictor</PREDICTORS></PredictorRegistry>\n"
+           "<ContextTracker><LOGGER>ERROR</LOGGER><SLIDING_WINDOW_SIZE>80</SLIDING_WINDOW_SIZE>"
+           "<LOWERCASE_MODE>yes</LOWERCASE_MODE><ONLINE_LEARNING>no</ONLINE_LEARNING>"
+           "</ContextTracker>\n"
+           "<Selector><LOGGER>ERROR</LOGGER><SUGGESTIONS>1</SUGGESTIONS>"
+           "<REPEAT_SUGGESTIONS>yes</REPEAT_SUGGESTIONS>"
+           "<GREEDY_SUGGESTION_THRESHOLD>0</GREEDY_SUGGESTION_THRESHOLD></Selector>\n"
+           "<PredictorActivator><LOGGER>ERROR</LOGGER><PREDICT_TIME>1000</PREDICT_TIME>"
+           "<MAX_PARTIAL_PREDICTION_SIZE>1</MAX_PARTIAL_PREDICTION_SIZE>"
+           "<COMBINATION_POLICY>Meritocracy</COMBINATION_POLICY></PredictorActivator>\n"
+           "<ProfileManager><LOGGER>ERROR</LOGGER><AUTOPERSIST>false</AUTOPERSIST>"
+           "</ProfileManager>\n"
+           "<Predictors>\n"
+           "<UserSmoothedNgramPredictor><PREDICTOR>SmoothedNgramPredictor</PREDICTOR>"
+           "<LOGGER>ERROR</LOGGER><DBFILENAME>"
+           + userModel
+           + "</DBFILENAME><DELTAS>0.01 0.1 0.89</DELTAS><LEARN>true</LEARN>"
+             "<DatabaseConnector><LOGGER>ERROR</LOGGER></DatabaseConnector>"
+             "</UserSmoothedNgramPredictor>\n"
+             "</Predictors>\n</Presage>\n";
+}
+
+// Whether presage keeps c within a word it learns: letters and digits (it splits "don't"
+// into "don" and "t").
+bool isPresageWordChar(char32_t c)
+{
+    return isTokenChar(c) && c != '\'';
+}
+
+// The words of text as presage counts them (lower case), the last max of them.
+std::vector<std::string> tokens(std::u32string_view text, std::size_t max)
+{
+    std::vector<std::string> out;
+    std::size_t end = text.size();
+    while (out.size() < max) {
+        while (end > 0 && !isPresageWordChar(text[end - 1]))
+            --end;
+        std::size_t start = end;
+        while (start > 0 && isPresageWordChar(text[start - 1]))
+            --start;
+        if (start == end)
+            break;
+        std::string w;
+        for (std::size_t i = start; i < end; ++i)
+            w.push_back(static_cast<char>(toLower(text[i])));
+        out.push_back(std::move(w));
+        end = start;
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
 // The word at the end of text: its start; text.size() when text does not end in a word.
@@ -135,35 +140,50 @@ public:
     std::string get_future_stream() const override { return {}; }
 };
 
-EnglishEngine::EnglishEngine(std::string database, LearnedFolder folder, bool learn)
-    : m_database(std::move(database)), m_folder(std::move(folder)), m_learn(learn)
+EnglishEngine::EnglishEngine(std::string database, std::string_view frequencies,
+                             LearnedFolder folder, bool learn, EnglishModel::Weights weights)
+    : m_database(std::move(database)),
+      m_frequencies(frequencies),
+      m_folder(std::move(folder)),
+      m_learn(learn),
+      m_weights(weights)
 {
 }
 
 EnglishEngine::~EnglishEngine() = default;
 
-bool EnglishEngine::load(std::size_t shown)
+bool EnglishEngine::load()
 {
-    // A longer list than presage was made for needs presage made anew.
-    const std::size_t list = std::max(kMinList, shown + kSpareWords);
-    if (m_presage && list > m_list)
-        unload();
-    if (m_presage)
+    if (m_model)
         return true;
-    m_list = std::max(list, m_list);
     if (m_failed)
         return false;
-    // The user model: made private before presage opens it (SQLite gives its journal the
-    // database's mode), read but never made while learning is off.
-    std::string userModel = m_folder.file(kUserModel);
+    auto model = std::make_unique<EnglishModel>(m_weights);
     std::string error;
-    if (m_learn) {
-        if (!m_folder.makePrivateFile(kUserModel, error)) {
-            std::fprintf(stderr, "word prediction learns no English: %s\n", error.c_str());
-            userModel.clear();
-        }
-    } else if (::access(userModel.c_str(), R_OK) != 0) {
-        userModel.clear();
+    if (!model->load(m_frequencies, m_database, error)) {
+        std::fprintf(stderr, "word prediction offers no English: %s\n", error.c_str());
+        m_failed = true;
+        return false;
+    }
+    // What was learned before, whether or not learning is on.
+    model->loadUser(m_folder.file(kUserModel));
+    m_model = std::move(model);
+    return true;
+}
+
+bool EnglishEngine::loadLearner()
+{
+    if (m_presage)
+        return true;
+    if (m_learnerFailed || !m_learn)
+        return false;
+    // The user model: made private before presage opens it (SQLite gives its journal the
+    // database's mode).
+    std::string error;
+    if (!m_folder.makePrivateFile(kUserModel, error)) {
+        std::fprintf(stderr, "word prediction learns no English: %s\n", error.c_str());
+        m_learnerFailed = true;
+        return false;
     }
     // Presage reads its configuration from a file: a private temporary one, gone as soon as
     // presage has read it.
@@ -172,14 +192,13 @@ bool EnglishEngine::load(std::size_t shown)
     const int fd = ::mkstemp(path.data());
     if (fd < 0) {
         std::fprintf(stderr,
-                     "word prediction offers no English: cannot write presage's "
+                     "word prediction learns no English: cannot write presage's "
                      "configuration in %s\n",
                      path.c_str());
-        m_failed = true;
+        m_learnerFailed = true;
         return false;
     }
-    // Without learning presage opens the user model read-only.
-    const std::string xml = configuration(m_database, userModel, m_list, m_learn);
+    const std::string xml = configuration(m_folder.file(kUserModel));
     const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
     ::close(fd);
     try {
@@ -187,13 +206,13 @@ bool EnglishEngine::load(std::size_t shown)
         if (written)
             m_presage = std::make_unique<Presage>(m_stream.get(), path);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "word prediction offers no English: presage failed: %s\n", e.what());
+        std::fprintf(stderr, "word prediction learns no English: presage failed: %s\n", e.what());
     } catch (...) {
-        std::fprintf(stderr, "word prediction offers no English: presage failed to start\n");
+        std::fprintf(stderr, "word prediction learns no English: presage failed to start\n");
     }
     ::unlink(path.c_str());
     if (!m_presage) {
-        m_failed = true;
+        m_learnerFailed = true;
         return false;
     }
     return true;
@@ -205,10 +224,9 @@ void EnglishEngine::unload()
     m_learnedText.clear();
     m_presage.reset();
     m_stream.reset();
-    m_cached.clear();
-    m_cachedBefore.clear();
-    m_cachedPrefix.clear();
+    m_model.reset();
     m_failed = false;
+    m_learnerFailed = false;
 }
 
 Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max)
@@ -222,42 +240,18 @@ Suggestions EnglishEngine::suggest(const TypingContext& context, std::size_t max
         if (!isLatinWordChar(text[i]))
             return out;  // a digit, a Thai letter, an accent: no English word to complete
     out.prefix = text.substr(start);
-    if (!load(max))
+    if (!load())
         return out;
 
-    const std::string before = presageText(std::u32string_view(text).substr(0, start));
     std::string prefix;
     for (char32_t c : out.prefix)
         prefix.push_back(static_cast<char>(toLower(c)));
-
-    const auto narrowed = [&] {
-        std::vector<std::string> words;
-        for (const std::string& w : m_cached)
-            if (w.size() >= prefix.size() && w.compare(0, prefix.size(), prefix) == 0)
-                words.push_back(w);
-        return words;
-    };
-    std::vector<std::string> words;
-    const bool sameWord = before == m_cachedBefore && !m_cached.empty()
-                          && prefix.compare(0, m_cachedPrefix.size(), m_cachedPrefix) == 0;
-    if (sameWord) {
-        words = narrowed();
-        // A short first answer was all presage knew: nothing more is to be had.
-        if (words.size() < max && m_cached.size() >= m_list)
-            words.clear();
-    }
-    if (words.empty()) {
-        m_stream->past = before + prefix;
-        try {
-            m_cached = m_presage->predict();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "word prediction: presage failed: %s\n", e.what());
-            m_cached.clear();
-        }
-        m_cachedBefore = before;
-        m_cachedPrefix = prefix;
-        words = narrowed();
-    }
+    const std::vector<std::string> recent =
+        tokens(std::u32string_view(text).substr(0, start), kRecentWords);
+    const std::vector<std::string> history(
+        recent.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, recent.size())),
+        recent.end());
+    const std::vector<std::string> words = m_model->predict(history, recent, prefix, max);
 
     // Sentence starts and capitals as the user typed them: "Wor" gives "World", "WOR"
     // gives "WORLD", and so does the pronoun I. A sentence starts after a full stop, a
@@ -314,7 +308,7 @@ void EnglishEngine::learn(const TypingContext& context, bool lastWordEnded)
     for (std::size_t i = start; i < end; ++i)
         if (!isTokenChar(text[i]))
             return;  // a word with Thai or accented letters is no English word
-    if (!load(0) || !m_presage)
+    if (!load() || !loadLearner())
         return;
     // Presage takes the words before the one it learns from the text before the cursor. It
     // is given only the words it learned before this one, in this context: a word it never
@@ -337,13 +331,19 @@ void EnglishEngine::learn(const TypingContext& context, bool lastWordEnded)
         m_history.clear();
         return;
     }
+    // The model counts what presage counted, the parts of a word with apostrophes each.
+    std::vector<std::string> history;
+    for (const std::string& h : m_history)
+        for (std::string& part : tokens(fromAscii(h), 3))
+            history.push_back(std::move(part));
+    for (std::string& part : tokens(fromAscii(word), 3)) {
+        m_model->learn(history, part);
+        history.push_back(std::move(part));
+    }
     m_history.push_back(word);
     if (m_history.size() > 2)
         m_history.erase(m_history.begin());
     m_learnedText = text.substr(0, end);
-    // What presage offers has changed.
-    m_cached.clear();
-    m_cachedBefore.clear();
 }
 
 bool EnglishEngine::clearLearned(std::string& error)

@@ -1,19 +1,21 @@
 #pragma once
-// US English through presage: its n-gram database of English and a user model of its own,
-// an n-gram database in the learned folder that presage updates with each word the user
-// ends. Presage is made at the first suggestion, not at start, so that a program that never
-// predicts English never loads it.
+// US English: the words that complete the word being typed, from an n-gram model in memory
+// (EnglishModel) of presage's English n-gram database, a list of how often words occur in
+// general English, and the user model, an n-gram database in the learned folder that
+// presage writes as the user ends words. The model is read at the first suggestion, not at
+// start, so that a program that never predicts English never loads it; presage itself is
+// made only to learn, at the first word learned.
 //
-// Presage takes 1 to 10 ms to answer, more the more words it is asked for: it is asked for a
-// few more than are shown, and while the user types on in the same word that list is
-// narrowed to the typed prefix. The order of the narrowed list is presage's own (its
-// probabilities do not depend on the prefix); presage is asked again when too few are left.
+// A suggestion costs no database query: the model counts each learned word in memory too,
+// as presage counts it in the file.
 
+#include "predict/EnglishModel.h"
 #include "predict/LearnedFolder.h"
 #include "predict/WordEngine.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Presage;
 
@@ -21,9 +23,11 @@ namespace dwell {
 
 class EnglishEngine final : public WordEngine {
 public:
-    // database: presage's English n-gram database. folder holds the user model
-    // (kUserModel); learn false: nothing is written, and a user model that exists is read.
-    EnglishEngine(std::string database, LearnedFolder folder, bool learn);
+    // database: presage's English n-gram database; frequencies: lines "word<TAB>count" of
+    // general English. folder holds the user model (kUserModel); learn false: nothing is
+    // written, and a user model that exists is read.
+    EnglishEngine(std::string database, std::string_view frequencies, LearnedFolder folder,
+                  bool learn, EnglishModel::Weights weights = {});
     ~EnglishEngine() override;
 
     static constexpr const char* kUserModel = "english.db";
@@ -33,26 +37,26 @@ public:
     bool clearLearned(std::string& error) override;
     bool spaceAfterWord() const override { return true; }
 
-    // Whether presage has been made (tests and the benchmark's start-up figure).
-    bool loaded() const { return m_presage != nullptr; }
+    // Whether the model has been read (tests and the benchmark's start-up figure).
+    bool loaded() const { return m_model != nullptr; }
 
 private:
     class Stream;
-    // Makes presage, able to offer at least shown words.
-    bool load(std::size_t shown);
+    bool load();
+    // Makes presage, which writes the user model.
+    bool loadLearner();
     void unload();
 
     std::string m_database;
+    std::string_view m_frequencies;
     LearnedFolder m_folder;
     bool m_learn;
+    EnglishModel::Weights m_weights;
     bool m_failed = false;
+    bool m_learnerFailed = false;
+    std::unique_ptr<EnglishModel> m_model;
     std::unique_ptr<Stream> m_stream;
     std::unique_ptr<Presage> m_presage;
-    // The last wide answer: for which text before the word, and for which prefix.
-    std::string m_cachedBefore;
-    std::string m_cachedPrefix;
-    std::vector<std::string> m_cached;
-    std::size_t m_list = 0;  // how many words presage answers with
     // The words learned last in this context (at most two, oldest first), and the text up
     // to the end of the last one: what presage may read as history when it learns.
     std::vector<std::string> m_history;

@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "predict/EnglishEngine.h"
+#include "predict/EnglishFrequencies.h"
 #include "predict/ThaiEngine.h"
 #include "predict/ThaiFrequencies.h"
 
@@ -11,7 +12,8 @@ namespace dwell {
 
 PredictionData PredictionData::system()
 {
-    return {DWELL_PRESAGE_ENGLISH_DATABASE, DWELL_LIBTHAI_DICTIONARY, dwell::thaiFrequencies()};
+    return {DWELL_PRESAGE_ENGLISH_DATABASE, dwell::englishFrequencies(), DWELL_LIBTHAI_DICTIONARY,
+            dwell::thaiFrequencies()};
 }
 
 Prediction::Prediction(Platform& platform, LearnedFolder folder, PredictionData data)
@@ -49,8 +51,8 @@ WordEngine* Prediction::engine(Language language)
     switch (language) {
     case Language::English:
         if (!m_english)
-            m_english =
-                std::make_unique<EnglishEngine>(m_data.englishDatabase, m_folder, m_options.learn);
+            m_english = std::make_unique<EnglishEngine>(
+                m_data.englishDatabase, m_data.englishFrequencies, m_folder, m_options.learn);
         return m_english.get();
     case Language::Thai:
         if (!m_thai)

@@ -31,6 +31,7 @@ struct PredictionOptions {
 // Where the engines find their data; the defaults are the system's.
 struct PredictionData {
     std::string englishDatabase;
+    std::string_view englishFrequencies;
     std::string thaiDictionary;
     std::string_view thaiFrequencies;
     static PredictionData system();

@@ -17,7 +17,8 @@ class EnglishEngineTest : public ::testing::Test {
 protected:
     EnglishEngine engine(bool learn)
     {
-        return {PredictionData::system().englishDatabase, dir.folder(), learn};
+        const PredictionData data = PredictionData::system();
+        return {data.englishDatabase, data.englishFrequencies, dir.folder(), learn};
     }
     // Types text as the keyboards would: the engine learns each word that ends.
     static void type(EnglishEngine& e, TypingContext& c, std::u32string_view text)
@@ -37,10 +38,10 @@ protected:
     test::LearnedTempDir dir;
 };
 
-TEST_F(EnglishEngineTest, PresageCompletesWorWithWorldAndLoadsOnlyWhenAsked)
+TEST_F(EnglishEngineTest, WorIsCompletedWithWorldAndTheModelLoadsOnlyWhenAsked)
 {
     EnglishEngine e = engine(true);
-    EXPECT_FALSE(e.loaded()) << "presage is made at the first suggestion, not before";
+    EXPECT_FALSE(e.loaded()) << "the model is read at the first suggestion, not before";
     TypingContext c;
     c.type(U"hello wor", false);
     const Suggestions s = e.suggest(c, 5);
@@ -68,6 +69,34 @@ TEST_F(EnglishEngineTest, CandidatesFollowTheCaseTyped)
     ASSERT_FALSE(s.words.empty());
     EXPECT_TRUE(s.words[0][0] >= U'A' && s.words[0][0] <= U'Z')
         << "a sentence starts with a capital";
+}
+
+// Presage's database is small (a few thousand words of fiction): words it never met come
+// from the frequency list of general English; and what is typed already is never offered,
+// since choosing it would only type the space.
+TEST_F(EnglishEngineTest, WordsTheDatabaseNeverMetComeFromTheFrequencyListAndNeverTheTypedWord)
+{
+    EnglishEngine e = engine(false);
+    const std::pair<std::u32string, std::u32string> rows[] = {
+        {U"she answered the telepho", U"telephone"}, {U"in the refri", U"refrigerator"}};
+    for (const auto& [typed, expected] : rows) {
+        TypingContext c;
+        c.type(typed, false);
+        EXPECT_TRUE(offers(e.suggest(c, 5), expected)) << std::string(typed.begin(), typed.end());
+    }
+    for (const std::u32string& typed : {std::u32string(U"of the"), std::u32string(U"and I")}) {
+        TypingContext c;
+        c.type(typed, false);
+        const Suggestions s = e.suggest(c, 8);
+        EXPECT_FALSE(s.words.empty());
+        EXPECT_FALSE(offers(s, s.prefix)) << std::string(typed.begin(), typed.end());
+    }
+    // Another list, another vocabulary.
+    EnglishEngine own(PredictionData::system().englishDatabase, "zyxwords\t100\n", dir.folder(),
+                      false);
+    TypingContext c;
+    c.type(U"the zyx", false);
+    EXPECT_TRUE(offers(own.suggest(c, 5), U"zyxwords"));
 }
 
 TEST_F(EnglishEngineTest, NoWordToCompleteOffersNothing)
