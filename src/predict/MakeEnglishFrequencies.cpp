@@ -9,6 +9,8 @@
 // Only words of lower-case letters with apostrophes inside are kept (no markers, initials
 // or hyphenated words), and only the commonest kMaxWords of them.
 
+#include "FrequencyListSource.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -119,18 +121,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::ofstream out(argv[1], std::ios::binary);
-    out << "// Made by make-english-frequencies at build time; do not edit.\n"
-           "#include \"predict/EnglishFrequencies.h\"\n\n"
-           "namespace dwell {\n\nstd::string_view englishFrequencies()\n{\n"
-           "    static constexpr char kList[] =\n";
+    std::vector<std::pair<std::string, long>> rows;
+    rows.reserve(words.size());
     for (const auto& [w, prob] : words)
-        out << "        \"" << w << "\\t" << std::lround(prob * 1e9) << "\\n\"\n";
-    out << "        \"\";\n    return {kList, sizeof kList - 1};\n}\n\n}  // namespace dwell\n";
-    if (!out) {
-        std::fprintf(stderr, "make-english-frequencies: cannot write %s\n", argv[1]);
+        rows.emplace_back(w, std::lround(prob * 1e9));
+    if (!dwell::writeFrequencyList("make-english-frequencies", argv[1],
+                                   "predict/EnglishFrequencies.h", "englishFrequencies", rows))
         return 1;
-    }
     std::printf("make-english-frequencies: %zu words\n", words.size());
     return 0;
 }

@@ -9,6 +9,8 @@
 
 #include <thai/thwbrk.h>
 
+#include "FrequencyListSource.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -180,18 +182,13 @@ int main(int argc, char** argv)
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& x, const auto& y) { return x.second > y.second; });
 
-    std::ofstream out(argv[1], std::ios::binary);
-    out << "// Made by make-thai-frequencies at build time; do not edit.\n"
-           "#include \"predict/ThaiFrequencies.h\"\n\n"
-           "namespace dwell {\n\nstd::string_view thaiFrequencies()\n{\n"
-           "    static constexpr char kList[] =\n";
+    std::vector<std::pair<std::string, unsigned>> rows;
+    rows.reserve(sorted.size());
     for (const auto& [w, c] : sorted)
-        out << "        \"" << encode(w) << "\\t" << c << "\\n\"\n";
-    out << "        \"\";\n    return {kList, sizeof kList - 1};\n}\n\n}  // namespace dwell\n";
-    if (!out) {
-        std::fprintf(stderr, "make-thai-frequencies: cannot write %s\n", argv[1]);
+        rows.emplace_back(encode(w), c);
+    if (!dwell::writeFrequencyList("make-thai-frequencies", argv[1], "predict/ThaiFrequencies.h",
+                                   "thaiFrequencies", rows))
         return 1;
-    }
     std::printf("make-thai-frequencies: %zu words from %d files\n", sorted.size(), argc - 2);
     return 0;
 }
