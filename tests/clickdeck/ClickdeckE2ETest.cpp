@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <sys/wait.h>

@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <sys/resource.h>
