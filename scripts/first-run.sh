@@ -92,8 +92,9 @@ position() {
 }
 
 # Rests the pointer on the centre of a control of a window (its id, its title and the
-# control's name) for the given seconds: with a one-second delay, one activation per rest
-# of 1.3 s.
+# control's name) for the given seconds: with a one-second delay a rest acts one second
+# after the pointer came and again every second, so a rest of 1.5 s acts once, with half a
+# second to spare on either side.
 rest_on() {
   local window=$1 title=$2 control=$3 seconds=$4 wx wy cx cy centre
   centre=$("$geometry" centre "$title" "$control")
@@ -108,23 +109,23 @@ import -window root "$screens/desktop-launcher.png"
 import -window "$launcher" "$screens/launcher.png"
 
 echo "first-run: resting on the launcher's \"Normal\" button"
-rest_on "$launcher" Main BtnKFull 1.3
+rest_on "$launcher" Main BtnKFull 1.5
 wait_until 50 xdotool search --name '^FormKeyFull$'
 keyboard=$(xdotool search --name '^FormKeyFull$' | head -n1)
 
 # Rests on character key n of the full keyboard (Btn0 to Btn47).
-type_key() { rest_on "$keyboard" FormKeyFull "Btn$1" 1.3; }
+type_key() { rest_on "$keyboard" FormKeyFull "Btn$1" 1.5; }
 
 echo "first-run: typing \"tapdeck\" by resting on keys"
 for n in 17 25 22 27 15 39 32; do type_key "$n"; done   # t a p d e c k
-rest_on "$keyboard" FormKeyFull BtnSpc 1.3
+rest_on "$keyboard" FormKeyFull BtnSpc 1.5
 echo "first-run: EN/TH, then a Thai word"
-rest_on "$keyboard" FormKeyFull BtnChangeFont 1.3        # EN/TH: to Thai
+rest_on "$keyboard" FormKeyFull BtnChangeFont 1.5        # EN/TH: to Thai
 for n in 14 43 22; do type_key "$n"; done               # ไ ท ย
-rest_on "$keyboard" FormKeyFull BtnChangeFont 1.3        # EN/TH: back to English
+rest_on "$keyboard" FormKeyFull BtnChangeFont 1.5        # EN/TH: back to English
 import -window root "$screens/desktop-keyboard.png"
 import -window "$keyboard" "$screens/full-keyboard.png"
-rest_on "$keyboard" FormKeyFull BtnEnter 1.3             # Enter ends the terminal's line
+rest_on "$keyboard" FormKeyFull BtnEnter 1.5             # Enter ends the terminal's line
 xdotool mousemove 1200 1000
 wait_until 30 grep -q . "$typed" || true
 
