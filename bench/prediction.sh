@@ -11,7 +11,7 @@ words=${2:-6000}
 here=$(cd "$(dirname "$0")" && pwd)
 cache="$build/bench-texts"
 mkdir -p "$cache"
-if [ ! -f "$cache/persuasion.txt" ] || [ ! -f "$cache/thai.txt" ]; then
+if [ ! -f "$cache/persuasion.txt" ] || [ ! -f "$cache/emma.txt" ] || [ ! -f "$cache/thai.txt" ]; then
   (cd "$cache" && apt-get download r-cran-janeaustenr gnome-settings-daemon-common >/dev/null)
   python3 "$here/prediction_texts.py" "$cache" "$cache"/r-cran-janeaustenr_*.deb \
     "$cache"/gnome-settings-daemon-common_*.deb

@@ -4,6 +4,8 @@
   persuasion.txt, prideprejudice.txt  two novels of one writer, Jane Austen, from the data
                                       of Debian's r-cran-janeaustenr (an R lazy-load
                                       database, read here without R)
+  emma.txt                            a third, to tune the English model on (never the
+                                      held-out Persuasion)
   thai.txt                            the Thai translations (msgstr) of Debian's
                                       gnome-settings-daemon-common, one a line: Thai text
                                       that the build's word-frequency list never counted
@@ -95,7 +97,7 @@ def austen(root, folder):
     offsets, names = variables[1], variables[2][0][1]
     db = open(os.path.join(data, 'Rdata.rdb'), 'rb').read()
     for (offset, length), name in zip(offsets, names):
-        if name not in ('persuasion', 'prideprejudice'):
+        if name not in ('persuasion', 'prideprejudice', 'emma'):
             continue
         lines = unserialize(zlib.decompress(db[offset + 4:offset + length]))
         with open(os.path.join(folder, name + '.txt'), 'w', encoding='utf-8') as out:

@@ -103,6 +103,20 @@ void EnglishModel::Table::finish()
     m_main.resize(out);
     if (m_main.capacity() > out + out / 4 + 4096)
         m_main.shrink_to_fit();
+    discounts();
+}
+
+void EnglishModel::Table::discounts()
+{
+    double n[4] = {0, 0, 0, 0};
+    for (const Gram& g : m_main)
+        if (g.count <= 4)
+            n[g.count - 1] += 1;
+    if (n[0] == 0 || n[1] == 0 || n[2] == 0 || n[3] == 0)
+        return;  // too few counted to tell: the defaults
+    const double y = n[0] / (n[0] + 2 * n[1]);
+    for (int c = 1; c <= 3; ++c)
+        m_discount[c - 1] = std::clamp(c - (c + 1) * y * n[c] / n[c - 1], 0.1, double(c));
 }
 
 namespace {
@@ -130,15 +144,15 @@ auto historyRange(const Grams& grams, std::uint64_t history)
 
 }  // namespace
 
-void EnglishModel::Table::add(std::uint64_t history, std::uint32_t word)
+bool EnglishModel::Table::add(std::uint64_t history, std::uint32_t word)
 {
     if (auto it = findGram(m_main, history, word); it != m_main.end()) {
         ++it->count;
-        return;
+        return false;
     }
     if (auto it = findGram(m_fresh, history, word); it != m_fresh.end()) {
         ++it->count;
-        return;
+        return false;
     }
     const Gram g{history, word, 1};
     m_fresh.insert(std::lower_bound(m_fresh.begin(), m_fresh.end(), g,
@@ -150,6 +164,7 @@ void EnglishModel::Table::add(std::uint64_t history, std::uint32_t word)
     // A few thousand fresh n-grams cost little to insert into; then they join the rest.
     if (m_fresh.size() >= 4096)
         finish();
+    return true;
 }
 
 std::uint32_t EnglishModel::Table::count(std::uint64_t history, std::uint32_t word) const
@@ -177,6 +192,9 @@ void EnglishModel::Table::clear()
 {
     m_main = {};
     m_fresh = {};
+    m_discount[0] = 0.5;
+    m_discount[1] = 1.0;
+    m_discount[2] = 1.5;
 }
 
 // ---- the words
@@ -234,8 +252,10 @@ std::uint32_t EnglishModel::intern(std::string_view w)
             i = (i + 1) & mask;
         m_slots[i] = id;
     }
-    for (Source& s : m_source)
+    for (Source& s : m_source) {
         s.unigram.push_back(0);
+        s.before.push_back(0);
+    }
     m_frequency.push_back(0);
     m_candidateOf.push_back(kNone);
     if (id >= m_sorted)
@@ -247,9 +267,12 @@ std::uint32_t EnglishModel::intern(std::string_view w)
     return id;
 }
 
-bool EnglishModel::offerable(std::uint32_t id) const
+namespace {
+
+// Whether w may be offered: a word of letters, apostrophes within, one letter only for "a"
+// and "i".
+bool offerableWord(std::string_view w)
 {
-    const std::string_view w = word(id);
     if (w.empty() || w.front() == '\'' || w.back() == '\'')
         return false;
     if (w.size() == 1 && w != "a" && w != "i")
@@ -258,6 +281,13 @@ bool EnglishModel::offerable(std::uint32_t id) const
         if (!((c >= 'a' && c <= 'z') || c == '\''))
             return false;
     return true;
+}
+
+}  // namespace
+
+bool EnglishModel::offerable(std::uint32_t id) const
+{
+    return offerableWord(word(id));
 }
 
 // ---- loading and learning
@@ -325,8 +355,10 @@ bool EnglishModel::load(std::string_view frequencies, const std::string& databas
     while (slots * 2 < m_offsets.size() * 3)
         slots *= 2;
     rehash(slots);
-    for (Source& s : m_source)
+    for (Source& s : m_source) {
         s.unigram.assign(m_offsets.size(), 0);
+        s.before.assign(m_offsets.size(), 0);
+    }
     m_candidateOf.assign(m_offsets.size(), kNone);
 
     Source& base = m_source[kBase];
@@ -348,6 +380,10 @@ bool EnglishModel::load(std::string_view frequencies, const std::string& databas
     sqlite3_close(db);
     base.bigram.finish();
     base.trigram.finish();
+    for (const Table::Gram& g : base.bigram.grams()) {
+        ++base.before[g.word];
+        ++base.beforeTotal;
+    }
 
     // The words by their unigram probability alone, for prefixes no context knows.
     const double a = m_weights.baseUnigram;
@@ -394,6 +430,10 @@ void EnglishModel::loadUser(const std::string& path)
     sqlite3_close(db);
     user.bigram.finish();
     user.trigram.finish();
+    for (const Table::Gram& g : user.bigram.grams()) {
+        ++user.before[g.word];
+        ++user.beforeTotal;
+    }
 }
 
 void EnglishModel::learn(const std::vector<std::string>& history, const std::string& word)
@@ -408,7 +448,10 @@ void EnglishModel::learn(const std::vector<std::string>& history, const std::str
     const std::size_t n = history.size();
     if (n >= 1) {
         const std::uint32_t h1 = intern(history[n - 1]);
-        user.bigram.add(h1, w);
+        if (user.bigram.add(h1, w)) {
+            ++user.before[w];
+            ++user.beforeTotal;
+        }
         if (n >= 2)
             user.trigram.add(pair(intern(history[n - 2]), h1), w);
     }
@@ -418,6 +461,8 @@ void EnglishModel::clearUser()
 {
     Source& user = m_source[kUser];
     std::fill(user.unigram.begin(), user.unigram.end(), 0);
+    std::fill(user.before.begin(), user.before.end(), 0);
+    user.beforeTotal = 0;
     user.bigram.clear();
     user.trigram.clear();
     m_total[kUser] = 0;
@@ -486,16 +531,17 @@ std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& h
     const std::size_t n = history.size();
     const std::uint32_t h1 = n >= 1 ? find(history[n - 1]) : kNone;
     const std::uint32_t h2 = n >= 2 && h1 != kNone ? find(history[n - 2]) : kNone;
-    // Each source's sums over the n-grams of the history, and how many different words
-    // followed it.
-    double bigramSum[2] = {0, 0}, bigramKinds[2] = {0, 0};
-    double trigramSum[2] = {0, 0}, trigramKinds[2] = {0, 0};
+    // Each source's sums over the n-grams of the history, and of the discounts taken off
+    // them.
+    double bigramSum[2] = {0, 0}, bigramOff[2] = {0, 0};
+    double trigramSum[2] = {0, 0}, trigramOff[2] = {0, 0};
     for (int s = 0; s < 2; ++s) {
         const Source& src = m_source[s];
         const auto visit = [&](std::pair<const Table::Gram*, const Table::Gram*> range, bool tri) {
+            const Table& table = tri ? src.trigram : src.bigram;
             for (const Table::Gram* g = range.first; g != range.second; ++g) {
                 (tri ? trigramSum : bigramSum)[s] += g->count;
-                (tri ? trigramKinds : bigramKinds)[s] += 1;
+                (tri ? trigramOff : bigramOff)[s] += table.discount(g->count);
                 if (matches(g->word))
                     if (Candidate* c = candidate(g->word))
                         (tri ? c->trigram : c->bigram)[s] = g->count;
@@ -539,34 +585,57 @@ std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& h
     // Recency: the words before, the nearest weighing most.
     double recencyTotal = 0;
     std::vector<std::pair<std::uint32_t, double>> recentWeights;
+    std::vector<std::pair<std::string_view, double>> strangers;
     {
         double weight = 1;
         for (auto it = recent.rbegin(); it != recent.rend(); ++it, weight *= m_weights.recencyDecay) {
             recencyTotal += weight;
             const std::uint32_t id = find(*it);
-            if (id != kNone && matches(id) && candidate(id))
-                recentWeights.emplace_back(id, weight);
+            if (id != kNone) {
+                if (matches(id) && candidate(id))
+                    recentWeights.emplace_back(id, weight);
+                continue;
+            }
+            // A word the model does not know (a name, say) is offered again from the text
+            // alone.
+            const std::string_view w = *it;
+            if (w.size() <= prefix.size() || w.compare(0, prefix.size(), prefix) != 0
+                || !offerableWord(w))
+                continue;
+            const auto known = std::find_if(strangers.begin(), strangers.end(),
+                                            [&](const auto& x) { return x.first == w; });
+            if (known != strangers.end())
+                known->second += weight;
+            else
+                strangers.emplace_back(w, weight);
         }
     }
 
-    // The user's counts join the base's, each worth m_weights.user of the base's.
+    // Interpolated Kneser-Ney: each order keeps its counts less a discount (by how often the
+    // n-gram was counted, per source), and what was taken off goes to the order below; the
+    // unigrams count the different words each word came after rather than how often it
+    // came, mixed with the frequency list. The user's counts join the base's, each worth
+    // m_weights.user of the base's.
     const double u = m_weights.user;
     const double a = m_weights.baseUnigram;
-    const double total = m_total[kBase] + u * m_total[kUser];
+    const Source& base = m_source[kBase];
+    const Source& user = m_source[kUser];
+    const double before = base.beforeTotal + u * user.beforeTotal;
     const double bigrams = bigramSum[kBase] + u * bigramSum[kUser];
-    const double bigramTypes = bigramKinds[kBase] + bigramKinds[kUser];
     const double trigrams = trigramSum[kBase] + u * trigramSum[kUser];
-    const double trigramTypes = trigramKinds[kBase] + trigramKinds[kUser];
+    const double bigramsOff = bigramOff[kBase] + u * bigramOff[kUser];
+    const double trigramsOff = trigramOff[kBase] + u * trigramOff[kUser];
+    const auto discounted = [u](const std::uint32_t count[2], const Table& b, const Table& us) {
+        return std::max(0.0, count[kBase] - b.discount(count[kBase]))
+               + u * std::max(0.0, count[kUser] - us.discount(count[kUser]));
+    };
     for (Candidate& c : candidates) {
-        double p = total > 0
-                       ? (m_source[kBase].unigram[c.id] + u * m_source[kUser].unigram[c.id]) / total
-                       : 0.0;
+        double p = before > 0 ? (base.before[c.id] + u * user.before[c.id]) / before : 0.0;
         p = a * p + (1 - a) * m_frequency[c.id];
         if (bigrams > 0)
-            p = (c.bigram[kBase] + u * c.bigram[kUser] + bigramTypes * p) / (bigrams + bigramTypes);
+            p = (discounted(c.bigram, base.bigram, user.bigram) + bigramsOff * p) / bigrams;
         if (trigrams > 0)
-            p = (c.trigram[kBase] + u * c.trigram[kUser] + trigramTypes * p)
-                / (trigrams + trigramTypes);
+            p = (discounted(c.trigram, base.trigram, user.trigram) + trigramsOff * p) / trigrams;
         c.score = p;
     }
     if (recencyTotal > 0) {
@@ -583,8 +652,17 @@ std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& h
                       candidates.end(), [this](const Candidate& x, const Candidate& y) {
                           return x.score != y.score ? x.score > y.score : word(x.id) < word(y.id);
                       });
-    for (std::size_t i = 0; i < k; ++i)
-        out.emplace_back(word(candidates[i].id));
+    for (auto& stranger : strangers)
+        stranger.second *= m_weights.recency / recencyTotal;
+    std::sort(strangers.begin(), strangers.end(), [](const auto& x, const auto& y) {
+        return x.second != y.second ? x.second > y.second : x.first < y.first;
+    });
+    for (std::size_t i = 0, j = 0; out.size() < max && (i < k || j < strangers.size());) {
+        if (j == strangers.size() || (i < k && candidates[i].score >= strangers[j].second))
+            out.emplace_back(word(candidates[i++].id));
+        else
+            out.emplace_back(strangers[j++].first);
+    }
     return out;
 }
 

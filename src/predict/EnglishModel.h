@@ -10,15 +10,17 @@
 //              load and counted on in memory as the user ends words
 //
 // The counts of base and user are added up, the user's weighing more, into one trigram
-// model smoothed the Witten-Bell way (a history's weight grows with its count and shrinks
-// with how many different words followed it), backing off to bigrams, unigrams and the
-// frequency list; the words of the text before the cursor weigh in a little (what was just
-// written tends to come again).
+// model smoothed the interpolated Kneser-Ney way (each n-gram's count less a discount, the
+// mass taken off given to the order below; unigrams by how many different words each came
+// after), down to the frequency list; the words of the text before the cursor weigh in a
+// little (what was just written tends to come again), and one of them that no source knows
+// is offered from that text alone.
 //
 // All in memory and without a database query at a keystroke: a suggestion costs tens of
 // microseconds. Words are kept once each in one block of text; n-grams as sorted arrays of
 // word numbers.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,20 +85,33 @@ private:
         void append(std::uint64_t history, std::uint32_t word, std::uint32_t count);
         void reserve(std::size_t more);  // before appending
         void finish();  // after appending: sorts, adds up repeated n-grams
-        void add(std::uint64_t history, std::uint32_t word);
+        // Counts one more; true when the n-gram is new.
+        bool add(std::uint64_t history, std::uint32_t word);
         std::uint32_t count(std::uint64_t history, std::uint32_t word) const;
         // The n-grams of history, in the main and the fresh array.
         std::pair<const Gram*, const Gram*> main(std::uint64_t history) const;
         std::pair<const Gram*, const Gram*> fresh(std::uint64_t history) const;
         void clear();
+        const std::vector<Gram>& grams() const { return m_main; }  // after finish()
+        // What is taken off an n-gram counted count times (modified Kneser-Ney discounts,
+        // from how many n-grams were counted once, twice, three and four times).
+        double discount(std::uint32_t count) const
+        {
+            return count == 0 ? 0.0 : m_discount[std::min<std::uint32_t>(count, 3) - 1];
+        }
 
     private:
+        void discounts();
         std::vector<Gram> m_main;
+        double m_discount[3] = {0.5, 1.0, 1.5};
         std::vector<Gram> m_fresh;
     };
 
     struct Source {
         std::vector<std::uint32_t> unigram;  // by word number
+        // How many different words came before each word (its bigrams), by word number.
+        std::vector<std::uint32_t> before;
+        std::uint64_t beforeTotal = 0;
         Table bigram;
         Table trigram;
     };

@@ -99,6 +99,30 @@ TEST_F(EnglishEngineTest, WordsTheDatabaseNeverMetComeFromTheFrequencyListAndNev
     EXPECT_TRUE(offers(own.suggest(c, 5), U"zyxwords"));
 }
 
+// A word that neither the database, the list nor the user model holds (a name, mostly) is
+// offered again from the text before it, learning off, and never once it is typed in full.
+TEST_F(EnglishEngineTest, AWordNoModelKnowsIsOfferedAgainFromTheTextBeforeIt)
+{
+    EnglishEngine e = engine(false);
+    const std::pair<std::u32string, std::u32string> rows[] = {
+        {U"Mr Quibbleworth came in. Then Qu", U"Quibbleworth"},
+        {U"the zorblaxes were loud, and zo", U"zorblaxes"},
+        {U"a zorblax's tail and a zorbl", U"zorblax"}};
+    for (const auto& [typed, expected] : rows) {
+        TypingContext c;
+        c.type(typed, false);
+        EXPECT_TRUE(offers(e.suggest(c, 5), expected)) << std::string(typed.begin(), typed.end());
+    }
+    TypingContext whole;
+    whole.type(U"Quibbleworth came. Quibbleworth", false);
+    EXPECT_FALSE(offers(e.suggest(whole, 5), U"Quibbleworth"));
+    TypingContext afresh;
+    afresh.type(U"Quibbleworth came.", false);
+    afresh.reset();
+    afresh.type(U"Qu", false);
+    EXPECT_FALSE(offers(e.suggest(afresh, 5), U"Quibbleworth")) << "nothing is kept past the context";
+}
+
 TEST_F(EnglishEngineTest, NoWordToCompleteOffersNothing)
 {
     EnglishEngine e = engine(false);
