@@ -124,11 +124,11 @@ namespace {
 template <typename Grams>
 auto findGram(Grams& grams, std::uint64_t history, std::uint32_t word)
 {
-    auto it = std::lower_bound(grams.begin(), grams.end(), std::make_pair(history, word),
-                               [](const auto& g, const std::pair<std::uint64_t, std::uint32_t>& k) {
-                                   return g.history != k.first ? g.history < k.first
-                                                               : g.word < k.second;
-                               });
+    auto it =
+        std::lower_bound(grams.begin(), grams.end(), std::make_pair(history, word),
+                         [](const auto& g, const std::pair<std::uint64_t, std::uint32_t>& k) {
+                             return g.history != k.first ? g.history < k.first : g.word < k.second;
+                         });
     return it != grams.end() && it->history == history && it->word == word ? it : grams.end();
 }
 
@@ -176,25 +176,16 @@ std::uint32_t EnglishModel::Table::count(std::uint64_t history, std::uint32_t wo
     return 0;
 }
 
-std::pair<const EnglishModel::Table::Gram*, const EnglishModel::Table::Gram*>
-EnglishModel::Table::main(std::uint64_t history) const
+std::pair<const EnglishModel::Table::Gram*, const EnglishModel::Table::Gram*> EnglishModel::Table::
+    main(std::uint64_t history) const
 {
     return historyRange(m_main, history);
 }
 
-std::pair<const EnglishModel::Table::Gram*, const EnglishModel::Table::Gram*>
-EnglishModel::Table::fresh(std::uint64_t history) const
+std::pair<const EnglishModel::Table::Gram*, const EnglishModel::Table::Gram*> EnglishModel::Table::
+    fresh(std::uint64_t history) const
 {
     return historyRange(m_fresh, history);
-}
-
-void EnglishModel::Table::clear()
-{
-    m_main = {};
-    m_fresh = {};
-    m_discount[0] = 0.5;
-    m_discount[1] = 1.0;
-    m_discount[2] = 1.5;
 }
 
 // ---- the words
@@ -204,8 +195,9 @@ EnglishModel::EnglishModel(Weights weights) : m_weights(weights) {}
 std::string_view EnglishModel::word(std::uint32_t id) const
 {
     const std::uint32_t start = m_offsets[id];
-    const std::uint32_t end =
-        id + 1 < m_offsets.size() ? m_offsets[id + 1] - 1 : static_cast<std::uint32_t>(m_text.size() - 1);
+    const std::uint32_t end = id + 1 < m_offsets.size()
+                                  ? m_offsets[id + 1] - 1
+                                  : static_cast<std::uint32_t>(m_text.size() - 1);
     return std::string_view(m_text).substr(start, end - start);
 }
 
@@ -259,11 +251,10 @@ std::uint32_t EnglishModel::intern(std::string_view w)
     m_frequency.push_back(0);
     m_candidateOf.push_back(kNone);
     if (id >= m_sorted)
-        m_extra.insert(std::lower_bound(m_extra.begin(), m_extra.end(), w,
-                                        [this](std::uint32_t e, std::string_view v) {
-                                            return word(e) < v;
-                                        }),
-                       id);
+        m_extra.insert(
+            std::lower_bound(m_extra.begin(), m_extra.end(), w,
+                             [this](std::uint32_t e, std::string_view v) { return word(e) < v; }),
+            id);
     return id;
 }
 
@@ -367,23 +358,8 @@ bool EnglishModel::load(std::string_view frequencies, const std::string& databas
         m_total[kBase] += count;
     }
     baseUnigrams = {};
-    base.bigram.reserve(rows(db, "_2_gram"));
-    base.trigram.reserve(rows(db, "_3_gram"));
-    eachRow(db, "SELECT word_1, word, count FROM _2_gram",
-            [&](const std::string_view* t, std::uint32_t count) {
-                base.bigram.append(intern(t[0]), intern(t[1]), count);
-            });
-    eachRow(db, "SELECT word_2, word_1, word, count FROM _3_gram",
-            [&](const std::string_view* t, std::uint32_t count) {
-                base.trigram.append(pair(intern(t[0]), intern(t[1])), intern(t[2]), count);
-            });
+    readNgrams(db, base);
     sqlite3_close(db);
-    base.bigram.finish();
-    base.trigram.finish();
-    for (const Table::Gram& g : base.bigram.grams()) {
-        ++base.before[g.word];
-        ++base.beforeTotal;
-    }
 
     // The words by their unigram probability alone, for prefixes no context knows.
     const double a = m_weights.baseUnigram;
@@ -417,22 +393,27 @@ void EnglishModel::loadUser(const std::string& path)
         user.unigram[id] += c;
         m_total[kUser] += c;
     });
-    user.bigram.reserve(rows(db, "_2_gram"));
-    user.trigram.reserve(rows(db, "_3_gram"));
+    readNgrams(db, user);
+    sqlite3_close(db);
+}
+
+void EnglishModel::readNgrams(sqlite3* db, Source& source)
+{
+    source.bigram.reserve(rows(db, "_2_gram"));
+    source.trigram.reserve(rows(db, "_3_gram"));
     eachRow(db, "SELECT word_1, word, count FROM _2_gram",
-            [&](const std::string_view* t, std::uint32_t c) {
-                user.bigram.append(intern(t[0]), intern(t[1]), c);
+            [&](const std::string_view* t, std::uint32_t count) {
+                source.bigram.append(intern(t[0]), intern(t[1]), count);
             });
     eachRow(db, "SELECT word_2, word_1, word, count FROM _3_gram",
-            [&](const std::string_view* t, std::uint32_t c) {
-                user.trigram.append(pair(intern(t[0]), intern(t[1])), intern(t[2]), c);
+            [&](const std::string_view* t, std::uint32_t count) {
+                source.trigram.append(pair(intern(t[0]), intern(t[1])), intern(t[2]), count);
             });
-    sqlite3_close(db);
-    user.bigram.finish();
-    user.trigram.finish();
-    for (const Table::Gram& g : user.bigram.grams()) {
-        ++user.before[g.word];
-        ++user.beforeTotal;
+    source.bigram.finish();
+    source.trigram.finish();
+    for (const Table::Gram& g : source.bigram.grams()) {
+        ++source.before[g.word];
+        ++source.beforeTotal;
     }
 }
 
@@ -457,18 +438,6 @@ void EnglishModel::learn(const std::vector<std::string>& history, const std::str
     }
 }
 
-void EnglishModel::clearUser()
-{
-    Source& user = m_source[kUser];
-    std::fill(user.unigram.begin(), user.unigram.end(), 0);
-    std::fill(user.before.begin(), user.before.end(), 0);
-    user.beforeTotal = 0;
-    user.bigram.clear();
-    user.trigram.clear();
-    m_total[kUser] = 0;
-    m_userWords.clear();
-}
-
 // ---- predicting
 
 std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& history,
@@ -479,7 +448,9 @@ std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& h
     if (m_offsets.empty() || max == 0)
         return out;
     // The sorted words that begin with prefix: [lo, hi).
-    const auto begins = [&](std::uint32_t id) { return word(id).substr(0, prefix.size()) < prefix; };
+    const auto begins = [&](std::uint32_t id) {
+        return word(id).substr(0, prefix.size()) < prefix;
+    };
     std::uint32_t lo = 0, hi = m_sorted;
     {
         std::uint32_t n = m_sorted;
@@ -588,7 +559,8 @@ std::vector<std::string> EnglishModel::predict(const std::vector<std::string>& h
     std::vector<std::pair<std::string_view, double>> strangers;
     {
         double weight = 1;
-        for (auto it = recent.rbegin(); it != recent.rend(); ++it, weight *= m_weights.recencyDecay) {
+        for (auto it = recent.rbegin(); it != recent.rend();
+             ++it, weight *= m_weights.recencyDecay) {
             recencyTotal += weight;
             const std::uint32_t id = find(*it);
             if (id != kNone) {

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+struct sqlite3;
+
 namespace dwell {
 
 // How EnglishModel weighs its sources.
@@ -56,8 +58,6 @@ public:
     // Counts word (lower case) after history (the words before it, oldest first, at most two
     // used) in the user model.
     void learn(const std::vector<std::string>& history, const std::string& word);
-    // Forgets the user model's counts.
-    void clearUser();
 
     // Up to max words, best first, that begin with prefix and are longer than it, after
     // history (oldest first; the last two count) and with recent (the words before the
@@ -67,7 +67,6 @@ public:
                                      std::string_view prefix, std::size_t max);
 
     std::size_t words() const { return m_offsets.size(); }
-    std::uint64_t userTotal() const { return m_total[kUser]; }
 
 private:
     enum { kBase = 0, kUser = 1 };
@@ -84,14 +83,13 @@ private:
         };
         void append(std::uint64_t history, std::uint32_t word, std::uint32_t count);
         void reserve(std::size_t more);  // before appending
-        void finish();  // after appending: sorts, adds up repeated n-grams
+        void finish();                   // after appending: sorts, adds up repeated n-grams
         // Counts one more; true when the n-gram is new.
         bool add(std::uint64_t history, std::uint32_t word);
         std::uint32_t count(std::uint64_t history, std::uint32_t word) const;
         // The n-grams of history, in the main and the fresh array.
         std::pair<const Gram*, const Gram*> main(std::uint64_t history) const;
         std::pair<const Gram*, const Gram*> fresh(std::uint64_t history) const;
-        void clear();
         const std::vector<Gram>& grams() const { return m_main; }  // after finish()
         // What is taken off an n-gram counted count times (modified Kneser-Ney discounts,
         // from how many n-grams were counted once, twice, three and four times).
@@ -116,6 +114,9 @@ private:
         Table trigram;
     };
 
+    // Reads the bigrams and trigrams of a database in presage's format into source, and
+    // counts how many different words came before each word.
+    void readNgrams(sqlite3* db, Source& source);
     // The number of word w, or kNone.
     std::uint32_t find(std::string_view w) const;
     std::uint32_t intern(std::string_view w);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace dwell {
 namespace {
@@ -34,6 +36,17 @@ protected:
     {
         return std::find(s.words.begin(), s.words.end(), word) != s.words.end();
     }
+    // Each row: after the text typed, the engine offers the word among 5 candidates.
+    using Offered = std::pair<std::u32string, std::u32string>;
+    static void expectOffered(EnglishEngine& e, std::initializer_list<Offered> rows)
+    {
+        for (const auto& [typed, expected] : rows) {
+            TypingContext c;
+            c.type(typed, false);
+            EXPECT_TRUE(offers(e.suggest(c, 5), expected))
+                << std::string(typed.begin(), typed.end());
+        }
+    }
 
     test::LearnedTempDir dir;
 };
@@ -55,14 +68,7 @@ TEST_F(EnglishEngineTest, WorIsCompletedWithWorldAndTheModelLoadsOnlyWhenAsked)
 TEST_F(EnglishEngineTest, CandidatesFollowTheCaseTyped)
 {
     EnglishEngine e = engine(false);
-    const std::pair<std::u32string, std::u32string> rows[] = {{U"Wor", U"World"},
-                                                              {U"WOR", U"WORLD"},
-                                                              {U"The end. wor", U"world"}};
-    for (const auto& [typed, expected] : rows) {
-        TypingContext c;
-        c.type(typed, false);
-        EXPECT_TRUE(offers(e.suggest(c, 5), expected)) << std::string(typed.begin(), typed.end());
-    }
+    expectOffered(e, {{U"Wor", U"World"}, {U"WOR", U"WORLD"}, {U"The end. wor", U"world"}});
     TypingContext sentence;
     sentence.type(U"It ended. ", false);
     const Suggestions s = e.suggest(sentence, 5);
@@ -77,13 +83,8 @@ TEST_F(EnglishEngineTest, CandidatesFollowTheCaseTyped)
 TEST_F(EnglishEngineTest, WordsTheDatabaseNeverMetComeFromTheFrequencyListAndNeverTheTypedWord)
 {
     EnglishEngine e = engine(false);
-    const std::pair<std::u32string, std::u32string> rows[] = {
-        {U"she answered the telepho", U"telephone"}, {U"in the refri", U"refrigerator"}};
-    for (const auto& [typed, expected] : rows) {
-        TypingContext c;
-        c.type(typed, false);
-        EXPECT_TRUE(offers(e.suggest(c, 5), expected)) << std::string(typed.begin(), typed.end());
-    }
+    expectOffered(
+        e, {{U"she answered the telepho", U"telephone"}, {U"in the refri", U"refrigerator"}});
     for (const std::u32string& typed : {std::u32string(U"of the"), std::u32string(U"and I")}) {
         TypingContext c;
         c.type(typed, false);
@@ -104,15 +105,9 @@ TEST_F(EnglishEngineTest, WordsTheDatabaseNeverMetComeFromTheFrequencyListAndNev
 TEST_F(EnglishEngineTest, AWordNoModelKnowsIsOfferedAgainFromTheTextBeforeIt)
 {
     EnglishEngine e = engine(false);
-    const std::pair<std::u32string, std::u32string> rows[] = {
-        {U"Mr Quibbleworth came in. Then Qu", U"Quibbleworth"},
-        {U"the zorblaxes were loud, and zo", U"zorblaxes"},
-        {U"a zorblax's tail and a zorbl", U"zorblax"}};
-    for (const auto& [typed, expected] : rows) {
-        TypingContext c;
-        c.type(typed, false);
-        EXPECT_TRUE(offers(e.suggest(c, 5), expected)) << std::string(typed.begin(), typed.end());
-    }
+    expectOffered(e, {{U"Mr Quibbleworth came in. Then Qu", U"Quibbleworth"},
+                      {U"the zorblaxes were loud, and zo", U"zorblaxes"},
+                      {U"a zorblax's tail and a zorbl", U"zorblax"}});
     TypingContext whole;
     whole.type(U"Quibbleworth came. Quibbleworth", false);
     EXPECT_FALSE(offers(e.suggest(whole, 5), U"Quibbleworth"));
@@ -120,7 +115,8 @@ TEST_F(EnglishEngineTest, AWordNoModelKnowsIsOfferedAgainFromTheTextBeforeIt)
     afresh.type(U"Quibbleworth came.", false);
     afresh.reset();
     afresh.type(U"Qu", false);
-    EXPECT_FALSE(offers(e.suggest(afresh, 5), U"Quibbleworth")) << "nothing is kept past the context";
+    EXPECT_FALSE(offers(e.suggest(afresh, 5), U"Quibbleworth"))
+        << "nothing is kept past the context";
 }
 
 TEST_F(EnglishEngineTest, NoWordToCompleteOffersNothing)
